@@ -1,0 +1,3 @@
+// placeholder until the game lands
+#include <wirkpult/Wirkpult.hpp>
+int main() { wirkpult::NewWirkpult([](wirkpult::Wirkpult*) {}); }

@@ -1,0 +1,283 @@
+#include "Malflaeche.hpp"
+
+#include "Kreis.hpp"
+#include "Rechteck.hpp"
+#include "Text.hpp"
+#include "Verschiebbar.hpp"
+
+namespace wirkpult {
+
+using Sperre = std::lock_guard<std::mutex>;
+
+std::shared_ptr<Malflaeche> NewMalflaeche() {
+    auto m = std::make_shared<Malflaeche>();
+    m->Matrix = NewMatrix();
+    return m;
+}
+
+void Malflaeche::SetzeRaster(std::shared_ptr<RasterInterface> ras) {
+    Sperre l(sperre);
+    Raster = std::move(ras);
+}
+
+void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldInterface> wis) {
+    Sperre l(sperre);
+    Zoomfeld = std::move(wis);
+}
+
+void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
+    if (!o) return; // nothing to record or draw
+    bool zeige;
+    {
+        Sperre l(sperre);
+        Objekte.push_back(o);
+        zeige = Zeichnen.load();
+        if (zeige) o->Zeichnen(*Matrix);
+    }
+    if (zeige) Repaint();
+}
+
+void Malflaeche::AlleZeichnen() {
+    Sperre l(sperre);
+    for (const auto& o : Objekte) o->Zeichnen(*Matrix);
+    for (const auto& v : Klickbar)
+        if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
+}
+
+void Malflaeche::ZureckSetzen() {
+    Sperre l(sperre);
+    Objekte.clear();
+    Klickbar.clear();
+    Matrix = NewMatrix();
+    Selektiert.reset();
+    Dragging = false;
+}
+
+void Malflaeche::Abwischen() {
+    ZureckSetzen();
+    Repaint();
+}
+
+void Malflaeche::neuZeichnenGesperrt() {
+    Zeichnen = true;
+    // The fresh matrix is filled before anyone can paint it: readers take the same lock.
+    Matrix = NewMatrix();
+    for (const auto& o : Objekte) o->Zeichnen(*Matrix);
+    for (const auto& v : Klickbar)
+        if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
+}
+
+void Malflaeche::NeuZeichen() {
+    {
+        Sperre l(sperre);
+        neuZeichnenGesperrt();
+    }
+    Repaint();
+}
+
+void Malflaeche::Repaint() {
+    std::shared_ptr<RasterInterface> r;
+    {
+        Sperre l(sperre);
+        r = Raster;
+    }
+    if (r) r->Refresh();
+}
+
+void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> o) {
+    Sperre l(sperre);
+    Tasteninteressiert.push_back(std::move(o));
+}
+
+void Malflaeche::taste(const TastenEreignis& k) {
+    // The listeners of this moment; one registered during the delivery hears the next key.
+    std::vector<std::shared_ptr<TastaturInterface>> hoerer;
+    {
+        Sperre l(sperre);
+        hoerer = Tasteninteressiert;
+    }
+    for (const auto& h : hoerer)
+        if (h) h->TasteGedrueckt(k.Name);
+}
+
+void Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { Hinzu(NewKreis(x, y, r)); }
+
+void Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    Hinzu(NewRechteck(x, y, b, h));
+}
+
+void Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) { Hinzu(NewText(x, y, std::move(text))); }
+
+std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t, std::int64_t) const {
+    Sperre l(sperre);
+    return bildpunkt(*Matrix, Zoom.load(), xx, yy);
+}
+
+std::uint16_t zeichnenVon(const Malflaeche* m, std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) {
+    return m ? m->zeichnen(xx, yy, w, h) : Schwarz;
+}
+
+void Malflaeche::Schnappe(Schnappschuss& s) const {
+    Sperre l(sperre);
+    s.Zellen = *Matrix;
+    s.Zoom = Zoom.load();
+}
+
+namespace {
+std::shared_ptr<RasterInterface> rasterVon(const Malflaeche& m) {
+    std::lock_guard l(m.sperre);
+    return m.Raster;
+}
+} // namespace
+
+Masse Malflaeche::MinSize() const {
+    auto r = rasterVon(*this);
+    return r ? r->MinSize() : Masse{1, 1};
+}
+void Malflaeche::Move(Ort o) {
+    if (auto r = rasterVon(*this)) r->Move(o);
+}
+Ort Malflaeche::Position() const {
+    auto r = rasterVon(*this);
+    return r ? r->Position() : Ort{};
+}
+void Malflaeche::Resize(Masse m) {
+    if (auto r = rasterVon(*this)) r->Resize(m);
+}
+Masse Malflaeche::Size() const {
+    auto r = rasterVon(*this);
+    return r ? r->Size() : Masse{};
+}
+void Malflaeche::Hide() {
+    if (auto r = rasterVon(*this)) r->Hide();
+}
+void Malflaeche::Show() {
+    if (auto r = rasterVon(*this)) r->Show();
+}
+bool Malflaeche::Visible() const {
+    auto r = rasterVon(*this);
+    return r && r->Visible();
+}
+void Malflaeche::Refresh() { Repaint(); }
+
+// ---- pointer routing -------------------------------------------------------------------
+//
+// The shapes' own operations (hit test, position, move, draw) run with the lock held; the
+// receivers are called without it, with the position read just before the call.
+
+namespace {
+struct Anruf {
+    std::shared_ptr<Verschiebbar> eintrag;
+    std::int64_t x = 0, y = 0;
+};
+
+Anruf anrufFuer(const std::shared_ptr<Verschiebbar>& v) {
+    return {v, v->Objekt->GetX(), v->Objekt->GetY()};
+}
+
+bool gueltig(const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt && v->Empfaenger; }
+} // namespace
+
+void Malflaeche::Tapped(const ZeigerEreignis& pe) {
+    Anruf a;
+    {
+        Sperre l(sperre);
+        if (Dragging) {
+            Dragging = false; // a tap right after a drag only ends it
+            return;
+        }
+        const float z = Zoom.load();
+        const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
+        for (auto i = Klickbar.size(); i-- > 0;) { // latest-added entry first
+            if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) {
+                a = anrufFuer(Klickbar[i]);
+                break;
+            }
+        }
+        if (!a.eintrag) return;
+    }
+    const auto& v = *a.eintrag;
+    v.Empfaenger->MitMausAngeklickt(v.Name, a.x, a.y);
+    {
+        Sperre l(sperre);
+        a = anrufFuer(a.eintrag);
+    }
+    v.Empfaenger->MitMausLosgelassen(v.Name, a.x, a.y);
+}
+
+void Malflaeche::TappedSecondary(const ZeigerEreignis&) {}
+
+void Malflaeche::Dragged(const ZiehEreignis& pe) {
+    std::unique_lock l(sperre);
+    if (!Dragging) {
+        // Grab: every entry is asked, the earliest-added hit wins.
+        const float z = Zoom.load();
+        const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
+        std::shared_ptr<Verschiebbar> kandidat;
+        for (auto i = Klickbar.size(); i-- > 0;)
+            if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) kandidat = Klickbar[i];
+        if (!kandidat) return;
+        Anruf a = anrufFuer(kandidat);
+        l.unlock();
+        if (!kandidat->Empfaenger->MitMausAngeklickt(kandidat->Name, a.x, a.y)) return;
+        l.lock();
+        Dragging = true;
+        DragEv = pe;
+        Selektiert = kandidat;
+        DragX = ganz::minusWrap(cx, kandidat->Objekt->GetX());
+        DragY = ganz::minusWrap(cy, kandidat->Objekt->GetY());
+    } else {
+        // Drag step: the receiver may refuse it before anything moves.
+        auto sel = Selektiert;
+        if (!gueltig(sel)) return;
+        Anruf a = anrufFuer(sel);
+        l.unlock();
+        if (!sel->Empfaenger->MitMausVerschoben(sel->Name, a.x, a.y)) return;
+        l.lock();
+        if (!Dragging || Selektiert != sel) return; // a wipe ended the drag meanwhile
+        const float z = Zoom.load();
+        sel->Objekt->SetX(ganz::minusWrap(zelleBei(pe.X, z), DragX));
+        sel->Objekt->SetY(ganz::minusWrap(zelleBei(pe.Y, z), DragY));
+        DragEv = pe;
+    }
+    if (!Zeichnen.load()) return;
+    neuZeichnenGesperrt();
+    l.unlock();
+    Repaint();
+}
+
+void Malflaeche::DragEnd() {
+    std::unique_lock l(sperre);
+    if (!Dragging || !gueltig(Selektiert) || !DragEv) return;
+    auto sel = Selektiert;
+    Anruf a = anrufFuer(sel);
+    l.unlock();
+    if (!sel->Empfaenger->MitMausLosgelassen(sel->Name, a.x, a.y)) return;
+    l.lock();
+    if (!Dragging || Selektiert != sel || !DragEv) return;
+    const float z = Zoom.load();
+    sel->Objekt->SetX(ganz::minusWrap(zelleBei(DragEv->X, z), DragX));
+    sel->Objekt->SetY(ganz::minusWrap(zelleBei(DragEv->Y, z), DragY));
+    if (!Zeichnen.load()) return;
+    neuZeichnenGesperrt();
+    l.unlock();
+    Repaint();
+}
+
+void Malflaeche::Scrolled(const RollEreignis& pe) {
+    std::shared_ptr<ZoomfeldInterface> feld;
+    {
+        Sperre l(sperre);
+        feld = Zoomfeld;
+    }
+    if (feld && feld->OnChanged) feld->OnChanged(pe.DY > 0 ? "minus" : "plus");
+}
+
+void Malflaeche::KeyDown(const TastenEreignis& k) { taste(k); }
+void Malflaeche::KeyUp(const TastenEreignis&) {}
+void Malflaeche::TypedKey(const TastenEreignis&) {}
+void Malflaeche::TypedRune(char32_t) {}
+void Malflaeche::FocusGained() {}
+void Malflaeche::FocusLost() {}
+
+} // namespace wirkpult

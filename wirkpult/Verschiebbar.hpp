@@ -1,0 +1,34 @@
+// A draggable entry of the surface: a shape, a name, and the receiver that decides about it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Malflaeche.hpp"
+
+namespace wirkpult {
+
+struct Verschiebbar {
+    std::shared_ptr<Geo> Objekt;
+    std::string Name;
+    std::shared_ptr<MausInterface> Empfaenger;
+
+    // "Verschiebbar: Name <object's text form> <receiver's text form>"
+    std::string String() const;
+};
+
+// A text form for user shapes and receivers: derive from it beside Geo or MausInterface to
+// give an entry's text form your own words.
+class Textform {
+public:
+    virtual ~Textform() = default;
+    virtual std::string String() const = 0;
+};
+
+// The text form of a shape: that of a circle, rectangle or text, or its own Textform;
+// "Geo" for one without either.
+std::string TextformVon(const Geo* g);
+// The text form of a receiver: its own Textform, else "MausInterface".
+std::string TextformVon(const MausInterface* m);
+
+} // namespace wirkpult
