@@ -1,17 +1,174 @@
-// placeholder, replaced by the stopwatch / user operations work
 #include "Wirkpult.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "Ganzzahl.hpp"
+#include "Zoomregel.hpp"
+
 namespace wirkpult {
+
+// --- Operations for user routines: plain forwarding to the surface ---
+
 void Wirkpult::WillTasteninfo(std::shared_ptr<TastaturInterface> o) { Mal->WillTasteninfo(std::move(o)); }
-std::int64_t Wirkpult::Zufall(std::int64_t start, std::int64_t) { return start; }
 void Wirkpult::Abwischen() { Mal->Abwischen(); }
-void Wirkpult::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) { Mal->NeuesRechteck(x, y, b, h); }
-void Wirkpult::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { Mal->NeuerKreis(x, y, r); }
-void Wirkpult::NeuerText(std::int64_t x, std::int64_t y, std::string t) { Mal->NeuerText(x, y, std::move(t)); }
-void Wirkpult::StarteUhr() {}
-std::int64_t Wirkpult::StoppeUhr() { return 0; }
-std::string Wirkpult::String() const { return "String WP "; }
-void Wirkpult::zoomAendern(const std::string&) {}
-void Wirkpult::uhrLaeuft(std::uint64_t) {}
-void SaeeZufall(std::uint64_t) {}
-float zufallsBruch() { return 0.0f; }
+void Wirkpult::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    Mal->NeuesRechteck(x, y, b, h);
 }
+void Wirkpult::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { Mal->NeuerKreis(x, y, r); }
+void Wirkpult::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
+    Mal->NeuerText(x, y, std::move(text));
+}
+
+std::string Wirkpult::String() const { return "String WP "; }
+
+// --- Random numbers ---
+
+namespace {
+
+// The process-wide generator. It is never destroyed: user routines and listeners may still
+// draw from their threads while the process winds down.
+struct Zufallsquelle {
+    std::mutex sperre;
+    std::mt19937_64 gen;
+};
+
+Zufallsquelle& zufallsquelle() {
+    static Zufallsquelle* const q = new Zufallsquelle;
+    return *q;
+}
+
+} // namespace
+
+void SaeeZufall(std::uint64_t seed) {
+    auto& q = zufallsquelle();
+    std::lock_guard<std::mutex> l(q.sperre);
+    q.gen.seed(seed);
+}
+
+float zufallsBruch() {
+    std::uint64_t r;
+    {
+        auto& q = zufallsquelle();
+        std::lock_guard<std::mutex> l(q.sperre);
+        r = q.gen();
+    }
+    // The top 24 bits fill a float's mantissa exactly: multiples of 2^-24 in [0, 1 - 2^-24].
+    // (The library's float distributions may round up to 1.)
+    return static_cast<float>(r >> 40) * 0x1p-24f;
+}
+
+std::int64_t Wirkpult::Zufall(std::int64_t start, std::int64_t ende) {
+    const float f = zufallsBruch();
+    // ende - start exactly, as the whole 64-bit range of both is allowed.
+    const float faktor = static_cast<float>(ganz::i128{ende} - start);
+    // Product and sum are rounded to single precision one at a time; the volatile store keeps
+    // the compiler from fusing them into one multiply-add.
+    volatile float produkt = f * faktor;
+    const float summe = produkt + static_cast<float>(start);
+    // Rounded down, not toward zero, so that a negative start gives start .. ende - 1 as well
+    // (toward zero would fold the step below 0 onto 0). For start >= 0 the two agree. Beyond
+    // 2^24 single precision rounds, so a result may lie a rounding step outside that span;
+    // the ends of the 64-bit range saturate.
+    return ganz::kappe(std::floor(summe));
+}
+
+// --- Zoom ---
+
+void Wirkpult::zoomAendern(const std::string& s) {
+    const std::optional<double> i = zoomWert(s, Zoom.load());
+    const bool angenommen = i && zoomErlaubt(*i);
+    if (angenommen) {
+        // In range, so the narrowing is well defined.
+        const float z = static_cast<float>(*i);
+        Zoom.store(z);
+        if (Mal) Mal->Zoom.store(z);
+    }
+    std::shared_ptr<ZoomfeldInterface> feld;
+    if (Mal) {
+        std::lock_guard<std::mutex> l(Mal->sperre);
+        feld = Mal->Zoomfeld;
+    }
+    // When the text changes, the field calls this handler again with it, before SetText
+    // returns: the zoom then settles on the value of its one-decimal text, or, if that text
+    // lies out of range (29.99 shows as 30.0), keeps the value typed.
+    if (feld) feld->SetText(zoomText(Zoom.load()));
+    if (angenommen && Fenster) Fenster->InhaltAuffrischen();
+}
+
+// --- Stopwatch ---
+
+namespace {
+
+constexpr std::chrono::milliseconds uhrTakt{400};
+
+// The label text for an elapsed time: the whole seconds modulo 10 000 as four digits.
+std::string uhrText(std::int64_t ns) {
+    // A clock that ran backwards (wall-clock readings only) shows zero rather than a minus
+    // sign. The whole seconds are taken exactly; a double would round up in the last
+    // nanosecond before a full second once the elapsed time passes about 97 days.
+    const std::int64_t s = ns > 0 ? ns / 1'000'000'000 : 0;
+    const std::string t = "000" + std::to_string(s);
+    return t.substr(t.size() - 4);
+}
+
+} // namespace
+
+void Wirkpult::StarteUhr() {
+    std::uint64_t lauf;
+    {
+        std::lock_guard<std::mutex> l(uhrSperre);
+        if (TimerLaeuft.load()) {
+            // A console that is missing or full changes nothing for the caller.
+            std::fputs("Versuch laufenden Timer zu starten\n", stdout);
+            std::fflush(stdout);
+            return;
+        }
+        Startzeit = uhr->Jetzt();
+        TimerLaeuft.store(true);
+        lauf = ++uhrLauf_;
+    }
+    // The board object outlives every loop: it is never destroyed while the process runs.
+    try {
+        std::thread([this, lauf] { uhrLaeuft(lauf); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the stopwatch still measures, only the label stands still.
+    }
+}
+
+std::int64_t Wirkpult::StoppeUhr() {
+    TimerLaeuft.store(false);
+    Zeitpunkt start;
+    std::shared_ptr<UhrInterface> u;
+    {
+        std::lock_guard<std::mutex> l(uhrSperre);
+        start = Startzeit;
+        u = uhr;
+    }
+    return dauerNs(start, u->Jetzt()) / 1'000'000;
+}
+
+void Wirkpult::uhrLaeuft(std::uint64_t lauf) {
+    std::shared_ptr<UhrInterface> u;
+    {
+        std::lock_guard<std::mutex> l(uhrSperre);
+        u = uhr;
+    }
+    for (;;) {
+        {
+            // Test and write under one lock: a loop that a stop and a new start have
+            // overtaken ends here, and no start can slip in between its test and its write.
+            // The label only hands the text on to the toolkit, so this never waits long.
+            std::lock_guard<std::mutex> l(uhrSperre);
+            if (!TimerLaeuft.load() || lauf != uhrLauf_) return;
+            const std::string text = uhrText(dauerNs(Startzeit, u->Jetzt()));
+            if (LabelTime) LabelTime->SetText(text);
+        }
+        u->Schlafe(uhrTakt);
+    }
+}
+
+} // namespace wirkpult
