@@ -1,3 +1,16 @@
-// placeholder until the game lands
+// The program: the board window with the square-catches-circle game.
 #include <wirkpult/Wirkpult.hpp>
-int main() { wirkpult::NewWirkpult([](wirkpult::Wirkpult*) {}); }
+
+#include "Quadrat.hpp"
+
+namespace {
+
+// The user routine: set the game up and return; the keys drive it from then on.
+void doLauf(wirkpult::Wirkpult* wp) { spiel::NewQuadrat(wp); }
+
+} // namespace
+
+int main() {
+    wirkpult::NewWirkpult(doLauf);
+    return 0;
+}
