@@ -1,0 +1,104 @@
+#include "wirkpult/qt/Tastenname.hpp"
+
+#include <QKeyEvent>
+
+namespace wirkpult {
+namespace {
+
+// Keys named by their place on the keyboard, whatever the layout. Keypad navigation keys
+// (Num Lock off) come as the keys they stand for and are named like them.
+std::optional<std::string> lagename(int key) {
+    switch (key) {
+    case Qt::Key_Escape: return "Escape";
+    case Qt::Key_Return: return "Return";
+    case Qt::Key_Enter: return "KP_Enter"; // only the keypad has a separate Enter
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return "Tab"; // Backtab is Shift+Tab: the same key
+    case Qt::Key_Backspace: return "BackSpace";
+    case Qt::Key_Insert: return "Insert";
+    case Qt::Key_Delete: return "Delete";
+    case Qt::Key_Up: return "Up";
+    case Qt::Key_Down: return "Down";
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    case Qt::Key_PageUp: return "Prior";
+    case Qt::Key_PageDown: return "Next";
+    case Qt::Key_Home: return "Home";
+    case Qt::Key_End: return "End";
+    case Qt::Key_Space: return "Space";
+    case Qt::Key_Menu: return "Menu";
+    case Qt::Key_Print:
+    case Qt::Key_SysReq: return "PrintScreen"; // SysReq is Alt+Print
+    case Qt::Key_CapsLock: return "CapsLock";
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return "F" + std::to_string(key - Qt::Key_F1 + 1);
+    return std::nullopt;
+}
+
+// The modifier keys, with the side they get when the native codes do not tell it.
+const char* modifikatorOhneSeite(int key) {
+    switch (key) {
+    case Qt::Key_Shift: return "LeftShift";
+    case Qt::Key_Control: return "LeftControl";
+    case Qt::Key_Alt: return "LeftAlt";
+    case Qt::Key_AltGr: return "RightAlt"; // AltGr sits where the right Alt key is
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return "LeftSuper";
+    case Qt::Key_Super_R: return "RightSuper";
+    default: return nullptr;
+    }
+}
+
+bool istZiffer(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The name of a key by the character it produces, if that character has one.
+std::optional<std::string> zeichenname(char32_t c) {
+    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    if ((c >= U'A' && c <= U'Z') || istZiffer(c)) return std::string(1, static_cast<char>(c));
+    switch (c) {
+    case U'\'': case U',': case U'-': case U'.': case U'/': case U'*': case U'`':
+    case U';': case U'+': case U'=': case U'[': case U'\\': case U']':
+        return std::string(1, static_cast<char>(c));
+    default: return std::nullopt;
+    }
+}
+
+// Keypad digits (Num Lock on) are named by their place: the same names as the main block.
+bool istZiffernblockZiffer(const Tasteninfo& t) {
+    return t.keypad && t.qtKey >= Qt::Key_0 && t.qtKey <= Qt::Key_9;
+}
+
+// Whether the name depends on the character the key produces.
+bool nachZeichen(const Tasteninfo& t) {
+    return !lagename(t.qtKey) && !modifikatorOhneSeite(t.qtKey) && !istZiffernblockZiffer(t);
+}
+
+} // namespace
+
+std::optional<std::string> tastenname(const Tasteninfo& t) {
+    if (auto n = lagename(t.qtKey)) return n;
+    if (const char* m = modifikatorOhneSeite(t.qtKey)) {
+        const char* seite = tastenplattform::modifikatorname(t);
+        return std::string(seite ? seite : m);
+    }
+    if (istZiffernblockZiffer(t)) return std::string(1, static_cast<char>(t.qtKey));
+    if (t.zeichen != 0) return zeichenname(t.zeichen);
+    // No layout information: Qt's code of a Latin key is its (upper-case) character. Under
+    // Shift that is the shifted symbol, which mostly has no name; only synthetic events get here.
+    if (t.qtKey > 0 && t.qtKey < 0x7f) return zeichenname(static_cast<char32_t>(t.qtKey));
+    return std::nullopt;
+}
+
+std::optional<std::string> tastenname(const QKeyEvent& e) {
+    Tasteninfo t;
+    t.qtKey = e.key();
+    t.keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    t.nativeVirtualKey = e.nativeVirtualKey();
+    t.nativeScanCode = e.nativeScanCode();
+    // Asking the window system costs a round trip: only where the character decides.
+    if (nachZeichen(t)) t.zeichen = tastenplattform::zeichenOhneUmschalter(t);
+    return tastenname(t);
+}
+
+} // namespace wirkpult
