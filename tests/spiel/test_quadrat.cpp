@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/Quadrat.hpp"
+#include "model/Attrappen.hpp"
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Text.hpp"
@@ -51,21 +52,13 @@ struct Bild {
     std::size_t hoerer = 0;
 };
 
-struct Mitschreiber : wirkpult::RasterInterface {
+struct Mitschreiber : attrappe::Raster {
     wirkpult::Malflaeche* mal = nullptr;
     std::vector<Bild> bilder;
     void Refresh() override {
         std::lock_guard l(mal->sperre);
         bilder.push_back({formenVon(mal->Objekte), mal->Tasteninteressiert.size()});
     }
-    wirkpult::Masse MinSize() const override { return {1, 1}; }
-    void Move(wirkpult::Ort) override {}
-    wirkpult::Ort Position() const override { return {}; }
-    void Resize(wirkpult::Masse) override {}
-    wirkpult::Masse Size() const override { return {400, 500}; }
-    void Hide() override {}
-    void Show() override {}
-    bool Visible() const override { return true; }
 };
 
 // A clock that stands still until the test moves it; it notes how many listeners the surface
