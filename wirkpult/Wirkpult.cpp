@@ -109,7 +109,7 @@ constexpr std::chrono::milliseconds uhrTakt{400};
 std::string uhrText(std::int64_t ns) {
     // A clock that ran backwards (wall-clock readings only) shows zero rather than a minus
     // sign. The whole seconds are taken exactly; a double would round up in the last
-    // nanosecond before a full second once the elapsed time passes about 97 days.
+    // nanosecond before a full second once the elapsed time passes 2^24 s (194 days).
     const std::int64_t s = ns > 0 ? ns / 1'000'000'000 : 0;
     const std::string t = "000" + std::to_string(s);
     return t.substr(t.size() - 4);
@@ -118,18 +118,22 @@ std::string uhrText(std::int64_t ns) {
 } // namespace
 
 void Wirkpult::StarteUhr() {
-    std::uint64_t lauf;
+    std::uint64_t lauf = 0;
+    bool laeuftSchon;
     {
         std::lock_guard<std::mutex> l(uhrSperre);
-        if (TimerLaeuft.load()) {
-            // A console that is missing or full changes nothing for the caller.
-            std::fputs("Versuch laufenden Timer zu starten\n", stdout);
-            std::fflush(stdout);
-            return;
+        laeuftSchon = TimerLaeuft.load();
+        if (!laeuftSchon) {
+            Startzeit = uhr->Jetzt();
+            TimerLaeuft.store(true);
+            lauf = ++uhrLauf_;
         }
-        Startzeit = uhr->Jetzt();
-        TimerLaeuft.store(true);
-        lauf = ++uhrLauf_;
+    }
+    if (laeuftSchon) {
+        // Already running. A console that is missing or full changes nothing for the caller.
+        std::fputs("Versuch laufenden Timer zu starten\n", stdout);
+        std::fflush(stdout);
+        return;
     }
     // The board object outlives every loop: it is never destroyed while the process runs.
     try {
