@@ -109,7 +109,9 @@ void grosserKreis(Matrix& m, std::int64_t radius, i128 cx, i128 cy) noexcept {
             if (bis > static_cast<i128>(r)) bis = r;
             for (i128 x = von; x <= bis; ++x) {
                 const std::uint64_t y = yBeiSchritt(r, static_cast<std::uint64_t>(x));
-                if (x > static_cast<i128>(y)) break; // past the walk's last step; stays so for larger x
+                // Past the walk's last step, and x - Y(x) only grows. (Such a step would only
+                // repeat a cell of the mirrored family, but it costs a root.)
+                if (x > static_cast<i128>(y)) break;
                 const i128 a = ca + sa * x;
                 for (const int sb : {1, -1}) {
                     const i128 b = cb + sb * static_cast<i128>(y);

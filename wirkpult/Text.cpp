@@ -1,6 +1,7 @@
 #include "Text.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "Ganzzahl.hpp"
 
@@ -16,9 +17,9 @@ using ganz::i128;
 
 constexpr i128 spalten = Breite;
 constexpr i128 zeilen = Hoehe;
-constexpr i128 vorschub = 7; // six glyph columns and a blank one, for every byte
-constexpr i128 glyphenSpalten = 6;
-constexpr i128 glyphenZeilen = 8;
+constexpr std::int64_t vorschub = 7; // six glyph columns and a blank one, for every byte
+constexpr std::int64_t glyphenSpalten = 6;
+constexpr std::int64_t glyphenZeilen = 8;
 
 inline bool hatGlyphe(unsigned char b) noexcept { return b >= 32 && b <= 127; }
 
@@ -29,7 +30,7 @@ const Glyphe& glypheVon(unsigned char b) noexcept { return font[hatGlyphe(b) ? b
 bool Text::IstEnthalten(std::int64_t x1, std::int64_t y1) const {
     i128 breite = 0;
     for (const char c : Text) breite += hatGlyphe(static_cast<unsigned char>(c)) ? vorschub : 2;
-    return X <= x1 && x1 <= X + breite && Y <= y1 && y1 <= Y + glyphenZeilen;
+    return X <= x1 && x1 <= X + breite && Y <= y1 && y1 <= static_cast<i128>(Y) + glyphenZeilen;
 }
 
 void Text::Zeichnen(Matrix& m) const {
@@ -37,19 +38,19 @@ void Text::Zeichnen(Matrix& m) const {
     if (oben >= zeilen || oben + glyphenZeilen <= 0 || Text.empty()) return;
     // Bytes n with some column X + 7n + k (0 <= k < 6) on the board.
     const i128 links = X;
-    const i128 letzte = static_cast<i128>(Text.size()) - 1;
+    if (spalten - 1 - links < 0) return;
     const i128 vorn = -(glyphenSpalten - 1) - links; // 7n >= vorn
     const i128 von = vorn <= 0 ? 0 : (vorn + vorschub - 1) / vorschub;
-    if (spalten - 1 - links < 0) return;
-    const i128 bis = std::min(letzte, (spalten - 1 - links) / vorschub);
-    for (i128 n = von; n <= bis; ++n) {
-        const Glyphe& g = glypheVon(static_cast<unsigned char>(Text[static_cast<std::size_t>(n)]));
-        const i128 anfang = links + vorschub * n;
-        for (int k = 0; k < glyphenSpalten; ++k) {
-            const std::int64_t x = ganz::saettige(anfang + k);
-            for (int i = 0; i < glyphenZeilen; ++i)
-                if (g[static_cast<std::size_t>(k)] >> i & 1) m.setzePunkt(x, ganz::saettige(oben + i));
-        }
+    const i128 bis = std::min(static_cast<i128>(Text.size()) - 1, (spalten - 1 - links) / vorschub);
+    if (von > bis) return;
+    // From here on every position lies within a few cells of the board.
+    const auto zeile0 = static_cast<std::int64_t>(oben);
+    auto spalte0 = static_cast<std::int64_t>(links + vorschub * von);
+    for (auto n = static_cast<std::size_t>(von); n <= static_cast<std::size_t>(bis); ++n, spalte0 += vorschub) {
+        const Glyphe& g = glypheVon(static_cast<unsigned char>(Text[n]));
+        for (std::size_t k = 0; k < g.size(); ++k)
+            for (unsigned bits = g[k]; bits != 0; bits &= bits - 1)
+                m.setzePunkt(spalte0 + static_cast<std::int64_t>(k), zeile0 + std::countr_zero(bits));
     }
 }
 

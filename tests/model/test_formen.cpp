@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -65,13 +66,13 @@ void setzeExakt(Matrix& m, i128 x, i128 y) {
         m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
 }
 
-void referenzKreis(Matrix& m, const Kreis& k) {
-    const i128 r = k.Radius, x0 = k.X + r, y0 = k.Y + r;
+// The midpoint walk as written, unbounded; schritt(x, y) sees every step. Returns the x at
+// which it stops.
+template <class Schritt>
+i128 walk(i128 r, Schritt schritt) {
     i128 d = 5 - 4 * r, x = 0, y = r;
     while (x <= y) {
-        const i128 zellen[8][2] = {{x0 + x, y0 + y}, {x0 - x, y0 + y}, {x0 + x, y0 - y}, {x0 - x, y0 - y},
-                                   {x0 + y, y0 + x}, {x0 - y, y0 + x}, {x0 + y, y0 - x}, {x0 - y, y0 - x}};
-        for (const auto& z : zellen) setzeExakt(m, z[0], z[1]);
+        schritt(x, y);
         if (d <= 0) {
             d += 8 * x + 12;
         } else {
@@ -80,6 +81,16 @@ void referenzKreis(Matrix& m, const Kreis& k) {
         }
         x += 1;
     }
+    return x;
+}
+
+void referenzKreis(Matrix& m, const Kreis& k) {
+    const i128 x0 = k.X + static_cast<i128>(k.Radius), y0 = k.Y + static_cast<i128>(k.Radius);
+    walk(k.Radius, [&](i128 x, i128 y) {
+        const i128 zellen[8][2] = {{x0 + x, y0 + y}, {x0 - x, y0 + y}, {x0 + x, y0 - y}, {x0 - x, y0 - y},
+                                   {x0 + y, y0 + x}, {x0 - y, y0 + x}, {x0 + y, y0 - x}, {x0 - y, y0 - x}};
+        for (const auto& z : zellen) setzeExakt(m, z[0], z[1]);
+    });
 }
 
 void referenzRechteck(Matrix& m, const Rechteck& q) {
@@ -91,6 +102,19 @@ void referenzRechteck(Matrix& m, const Rechteck& q) {
     for (i128 j = y0; j <= y1; ++j) {
         setzeExakt(m, x0, j);
         setzeExakt(m, x1, j);
+    }
+}
+
+void referenzText(Matrix& m, const wirkpult::Text& t) {
+    i128 versatz = 0;
+    for (const char c : t.Text) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b > 127) b = 32;
+        const wirkpult::Glyphe& g = wirkpult::font[b - 32u];
+        for (int k = 0; k < 6; ++k)
+            for (int i = 0; i < 8; ++i)
+                if (g[static_cast<std::size_t>(k)] >> i & 1) setzeExakt(m, t.X + versatz + k, t.Y - i128{8} + i);
+        versatz += 7;
     }
 }
 
@@ -226,22 +250,12 @@ TEST(Kreis, SymmetrischeZellenAuchJenseitsDes64BitBereichs) {
 // stops at the first x above that y. Drawing large circles relies on both.
 TEST(Kreis, GeschlosseneFormDesSchrittsStimmtMitDemWalk) {
     for (std::int64_t r = 0; r <= 5000; ++r) {
-        const std::int64_t rr = 4 * r * r;
-        const auto passt = [rr](std::int64_t x, std::int64_t y) {
-            return y == 0 || 4 * x * x + (2 * y - 1) * (2 * y - 1) <= rr;
-        };
-        std::int64_t d = 5 - 4 * r, x = 0, y = r;
-        while (x <= y) {
-            if (!passt(x, y) || passt(x, y + 1)) FAIL() << "r = " << r << ", x = " << x << ", y = " << y;
-            if (d <= 0) {
-                d += 8 * x + 12;
-            } else {
-                d += 8 * (x - y) + 20;
-                --y;
-            }
-            ++x;
-        }
-        ASSERT_FALSE(passt(x, x)) << "r = " << r << " stops too early at x = " << x;
+        const i128 rr = 4 * r * r;
+        const auto passt = [rr](i128 x, i128 y) { return y == 0 || 4 * x * x + (2 * y - 1) * (2 * y - 1) <= rr; };
+        int falsch = 0;
+        const i128 ende = walk(r, [&](i128 x, i128 y) { falsch += !passt(x, y) || passt(x, y + 1); });
+        ASSERT_EQ(falsch, 0) << "r = " << r;
+        ASSERT_FALSE(passt(ende, ende)) << "r = " << r << " stops too early";
     }
 }
 
@@ -353,7 +367,27 @@ TEST(Formen, BegrenztesZeichnenGleichtDemEinfachenAlgorithmus) {
 
         const Rechteck q(zahl(-700, 450), zahl(-700, 550), zahl(-50, 900), zahl(-50, 900));
         ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenzRechteck(m, q); })) << q.String();
+
+        std::string bytes(static_cast<std::size_t>(zahl(0, 120)), ' ');
+        for (char& c : bytes) c = static_cast<char>(zahl(0, 255));
+        const auto t = wirkpult::NewText(zahl(-7 * static_cast<std::int64_t>(bytes.size()) - 20, 420), zahl(-10, 520), bytes);
+        ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenzText(m, *t); })) << t->X << " " << t->Y << " " << bytes.size();
     }
+}
+
+// Draws a circle (under the hang guard), checks every board cell against liegtAufKreis and
+// returns the number of cells set.
+std::size_t zeichneUndPruefe(const Kreis& k) {
+    auto m = std::make_unique<Matrix>();
+    mitFrist([&] { k.Zeichnen(*m); });
+    std::size_t anzahl = 0, falsch = 0;
+    for (std::int64_t x = 0; x < wirkpult::Breite; ++x)
+        for (std::int64_t y = 0; y < wirkpult::Hoehe; ++y) {
+            const bool gesetzt = m->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (gesetzt != liegtAufKreis(k, x, y) && falsch++ < 5) ADD_FAILURE() << "cell " << x << " " << y;
+            anzahl += gesetzt;
+        }
+    return anzahl;
 }
 
 TEST(Formen, RiesigeFormenKostenNurDasBrett) {
@@ -382,16 +416,7 @@ TEST(Formen, RiesigeFormenKostenNurDasBrett) {
     };
     for (const Fall& f : kreise) {
         SCOPED_TRACE(f.k.String());
-        Matrix m{};
-        mitFrist([&] { f.k.Zeichnen(m); });
-        std::size_t anzahl = 0;
-        for (std::int64_t x = 0; x < wirkpult::Breite; ++x)
-            for (std::int64_t y = 0; y < wirkpult::Hoehe; ++y) {
-                const bool gesetzt = m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-                ASSERT_EQ(gesetzt, liegtAufKreis(f.k, x, y)) << x << " " << y;
-                anzahl += gesetzt;
-            }
-        EXPECT_EQ(anzahl >= 300, f.kreuzt) << anzahl;
+        EXPECT_EQ(zeichneUndPruefe(f.k) >= 300, f.kreuzt);
     }
 
     const RechteckFall rechtecke[] = {
@@ -413,6 +438,38 @@ TEST(Formen, RiesigeFormenKostenNurDasBrett) {
         const Zellen z = zellenVon(m);
         EXPECT_EQ(z.size(), f.anzahl);
         for (const auto& [x, y] : z) EXPECT_TRUE(liegtAufRechteck(q, x, y)) << x << " " << y;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Near 2^64 a floating-point square root is often one off, and at some steps that moves the
+// walk's y. r = 5w + 1 at step x = 3w + 1 is such a step: 4(r^2 - x^2) = (8w + 1)^2 - 1, so y is
+// 4w, while a root rounded up to 8w + 1 would give 4w + 1.
+TEST(Kreis, RiesigeRadienMitExakterWurzel) {
+    for (const std::int64_t w : {std::int64_t{1'000'000'000'000'000'000}, std::int64_t{123'456'789'012'345'678},
+                                 std::int64_t{1'800'000'000'000'000'000}, std::int64_t{4'294'967'296}}) {
+        const std::int64_t r = 5 * w + 1, x = 3 * w + 1, y = 4 * w;
+        // Step x of the family (x0 - x, y0 - y) at board cell (200, 250).
+        const Kreis k(200 + x - r, 250 + y - r, r);
+        SCOPED_TRACE(k.String());
+        ASSERT_TRUE(liegtAufKreis(k, 200, 250));
+        EXPECT_GT(zeichneUndPruefe(k), 300u);
+    }
+
+    // Huge circles through a random board cell, at a random step of the family (x0 - x, y0 - y).
+    std::mt19937_64 zufall(77);
+    for (int runde = 0; runde < 24; ++runde) {
+        const auto r = static_cast<std::int64_t>(zufall() >> (1 + runde % 24));
+        const auto x = static_cast<std::int64_t>((static_cast<u128>(zufall() >> 1) * static_cast<u128>(r) >> 63) * 7 / 10);
+        const auto y = static_cast<std::int64_t>((wurzel(4 * (static_cast<u128>(r - x) * (static_cast<u128>(r) + x))) + 1) / 2);
+        const std::int64_t px = static_cast<std::int64_t>(zufall() % 400), py = static_cast<std::int64_t>(zufall() % 500);
+        const Kreis k(px + x - r, py + y - r, r);
+        SCOPED_TRACE(k.String());
+        ASSERT_TRUE(liegtAufKreis(k, px, py));
+        EXPECT_GT(zeichneUndPruefe(k), 0u);
     }
 }
 
