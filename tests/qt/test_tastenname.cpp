@@ -59,7 +59,15 @@ TEST(Tastenname, TastenNachIhremPlatz) {
         {"Caps Lock", taste(Qt::Key_CapsLock), "CapsLock"},
         // The place wins over whatever character the layout reports for such a key.
         {"space bar with its character", mitZeichen(Qt::Key_Space, U' '), "Space"},
-        {"keypad Home (Num Lock off)", ziffernblock(Qt::Key_Home), "Home"},
+        // Keypad keys by their place, whatever Num Lock, once the window system tells it;
+        // without that, by what Qt reports.
+        {"keypad 8, Num Lock off", {.qtKey = Qt::Key_Up, .keypad = true, .zeichen = U'8'}, "8"},
+        {"keypad 5, Num Lock off", {.qtKey = Qt::Key_Clear, .keypad = true, .zeichen = U'5'}, "5"},
+        {"keypad 0, Num Lock off", {.qtKey = Qt::Key_Insert, .keypad = true, .zeichen = U'0'}, "0"},
+        {"keypad 5, Num Lock on", {.qtKey = Qt::Key_5, .keypad = true, .zeichen = U'5'}, "5"},
+        {"keypad Enter with its character", {.qtKey = Qt::Key_Enter, .keypad = true, .zeichen = U'\r'}, "KP_Enter"},
+        {"keypad Home, nothing known", ziffernblock(Qt::Key_Home), "Home"},
+        {"keypad Up, nothing known", ziffernblock(Qt::Key_Up), "Up"},
     };
     for (int i = 0; i <= 9; ++i) {
         const std::string ziffer(1, static_cast<char>('0' + i));
@@ -97,6 +105,7 @@ TEST(Tastenname, TastenNachIhremZeichen) {
         {"keypad decimal .", ziffernblock(Qt::Key_Period), "."},
         {"keypad decimal ,", ziffernblock(Qt::Key_Comma), ","},
         {"keypad decimal by the layout", {.qtKey = Qt::Key_Period, .keypad = true, .zeichen = U','}, ","},
+        {"keypad decimal, Num Lock off", {.qtKey = Qt::Key_Delete, .keypad = true, .zeichen = U'.'}, "."},
     };
     const std::u32string satz = U"',-./*`;+=[\\]";
     for (char32_t c : satz) {
@@ -168,9 +177,8 @@ TEST(Tastenname, LinkeUndRechteUmschalter) {
         {"Meta_L (Shift+Alt_L)", nativ(Qt::Key_Meta, 0xffe7, 64), "LeftAlt"},
         {"Meta_R (Shift+Alt_R)", nativ(Qt::Key_Meta, 0xffe8, 108), "RightAlt"},
         {"AltGr", nativ(Qt::Key_AltGr, 0xfe03, 108), "RightAlt"},
-        {"Super_L", nativ(Qt::Key_Super_L, 0xffeb, 133), "LeftSuper"},
-        {"Super_R", nativ(Qt::Key_Super_R, 0xffec, 134), "RightSuper"},
-        {"Super_R reported as Meta", nativ(Qt::Key_Meta, 0xffec, 134), "RightSuper"},
+        {"Super_L (Qt reports Meta)", nativ(Qt::Key_Meta, 0xffeb, 133), "LeftSuper"},
+        {"Super_R (Qt reports Meta)", nativ(Qt::Key_Meta, 0xffec, 134), "RightSuper"},
     };
 #endif
     faelle.insert(faelle.end(), plattform.begin(), plattform.end());

@@ -12,6 +12,7 @@
 // The X headers come last: they define macros (KeyPress, None, Bool, ...) that clash with Qt.
 #if __has_include(<X11/XKBlib.h>)
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #define WIRKPULT_XKB 1
 #endif
 
@@ -49,21 +50,41 @@ char32_t zeichenVon(KeySym k) {
 
 bool istZiffer(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// The digit or character of a keypad keysym; 0 for the keypad's functions (KP_Home, KP_Enter).
+char32_t ziffernblockZeichen(KeySym k) {
+    if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<char32_t>(U'0' + (k - XK_KP_0));
+    switch (k) {
+    case XK_KP_Decimal: return U'.';
+    case XK_KP_Separator: return U','; // the decimal key of comma layouts
+    case XK_KP_Add: return U'+';
+    case XK_KP_Subtract: return U'-';
+    case XK_KP_Multiply: return U'*';
+    case XK_KP_Divide: return U'/';
+    case XK_KP_Equal: return U'=';
+    default: return 0;
+    }
+}
+
 // The keyboard map, read through an X connection of our own: the toolkit reads its connection's
 // events itself, so Xlib's copy of the map there would never learn of a layout change. Here
 // every lookup first takes in the pending notifications, which refreshes the copy.
 class XTastatur {
 public:
-    char32_t zeichen(unsigned keycode) {
+    char32_t zeichen(unsigned keycode, int gruppe, bool keypad) {
         std::lock_guard sperre(mutex_);
         if (!bereit()) return 0;
         while (pending_(d_) > 0) {
             XEvent ev;
             nextEvent_(d_, &ev);
         }
-        XkbStateRec zustand{};
-        const int gruppe = getState_(d_, XkbUseCoreKbd, &zustand) == Success ? zustand.group : 0;
         const auto kc = static_cast<KeyCode>(keycode);
+        // A keypad key has its function on the first level and its digit on the Num Lock one;
+        // it is named by the digit.
+        if (keypad) {
+            for (int ebene = 0; ebene < 2; ++ebene)
+                if (char32_t c = ziffernblockZeichen(symbol(kc, gruppe, ebene))) return c;
+            return 0;
+        }
         char32_t c = zeichenVon(symbol(kc, gruppe, 0));
         // The digit row is named by place: under layouts that put the digits on the Shift level
         // (French, say) the key still is "1".
@@ -81,11 +102,10 @@ private:
         auto oeffne = reinterpret_cast<decltype(&XOpenDisplay)>(x11::funktion("XOpenDisplay"));
         auto name = reinterpret_cast<decltype(&XDisplayString)>(x11::funktion("XDisplayString"));
         symbol_ = reinterpret_cast<decltype(&XkbKeycodeToKeysym)>(x11::funktion("XkbKeycodeToKeysym"));
-        getState_ = reinterpret_cast<decltype(&XkbGetState)>(x11::funktion("XkbGetState"));
         pending_ = reinterpret_cast<decltype(&XPending)>(x11::funktion("XPending"));
         nextEvent_ = reinterpret_cast<decltype(&XNextEvent)>(x11::funktion("XNextEvent"));
         auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (!oeffne || !symbol_ || !getState_ || !pending_ || !nextEvent_ || !x) return false;
+        if (!oeffne || !symbol_ || !pending_ || !nextEvent_ || !x) return false;
         // The same server as the toolkit's.
         Display* toolkit = x->display();
         d_ = oeffne(toolkit && name ? name(toolkit) : nullptr);
@@ -104,26 +124,25 @@ private:
     bool versucht_ = false;
     Display* d_ = nullptr; // kept open for the life of the process
     decltype(&XkbKeycodeToKeysym) symbol_ = nullptr;
-    decltype(&XkbGetState) getState_ = nullptr;
     decltype(&XPending) pending_ = nullptr;
     decltype(&XNextEvent) nextEvent_ = nullptr;
 };
 
 } // namespace
 
-char32_t zeichenOhneUmschalter(const Tasteninfo& t) {
-    // Synthetic events carry no keycode. Keypad keys are left to Qt's key code, which already
-    // follows Num Lock and the layout's decimal key (the map's first level there is the
-    // Num Lock-off function).
-    if (t.keypad || t.nativeScanCode < 8 || t.nativeScanCode > 255) return 0;
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
+    // Synthetic events carry no keycode. Qt marks every keypad key itself (keysyms KP_*).
+    if (t.nativeScanCode < 8 || t.nativeScanCode > 255) return;
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     static XTastatur tastatur;
-    return tastatur.zeichen(t.nativeScanCode);
+    // The group (layout) of the key press, as the X event state carries it: bits 13 and 14.
+    const int gruppe = static_cast<int>((nativeModifiers >> 13) & 3);
+    t.zeichen = tastatur.zeichen(t.nativeScanCode, gruppe, t.keypad);
 }
 
 #else
 
-char32_t zeichenOhneUmschalter(const Tasteninfo&) { return 0; }
+void ergaenze(Tasteninfo&, std::uint32_t) {}
 
 #endif
 

@@ -5,8 +5,9 @@
 namespace wirkpult {
 namespace {
 
-// Keys named by their place on the keyboard, whatever the layout. Keypad navigation keys
-// (Num Lock off) come as the keys they stand for and are named like them.
+// Keys named by their place on the keyboard, whatever the layout. A keypad key whose place
+// nobody reported (Num Lock off in a synthetic event) comes as the key it stands for with
+// Num Lock off and is named like that key.
 std::optional<std::string> lagename(int key) {
     switch (key) {
     case Qt::Key_Escape: return "Escape";
@@ -69,14 +70,14 @@ bool istZiffernblockZiffer(const Tasteninfo& t) {
     return t.keypad && t.qtKey >= Qt::Key_0 && t.qtKey <= Qt::Key_9;
 }
 
-// Whether the name depends on the character the key produces.
-bool nachZeichen(const Tasteninfo& t) {
-    return !lagename(t.qtKey) && !modifikatorOhneSeite(t.qtKey) && !istZiffernblockZiffer(t);
-}
-
 } // namespace
 
 std::optional<std::string> tastenname(const Tasteninfo& t) {
+    // A keypad key by the digit or character of its place, before Qt's reading of it, which
+    // follows Num Lock (keypad 8 is Up with Num Lock off). Keypad Enter has none: by its key.
+    if (t.keypad) {
+        if (auto n = zeichenname(t.zeichen)) return n;
+    }
     if (auto n = lagename(t.qtKey)) return n;
     if (const char* m = modifikatorOhneSeite(t.qtKey)) {
         const char* seite = tastenplattform::modifikatorname(t);
@@ -96,8 +97,7 @@ std::optional<std::string> tastenname(const QKeyEvent& e) {
     t.keypad = e.modifiers().testFlag(Qt::KeypadModifier);
     t.nativeVirtualKey = e.nativeVirtualKey();
     t.nativeScanCode = e.nativeScanCode();
-    // Asking the window system costs a round trip: only where the character decides.
-    if (nachZeichen(t)) t.zeichen = tastenplattform::zeichenOhneUmschalter(t);
+    if (!modifikatorOhneSeite(t.qtKey)) tastenplattform::ergaenze(t, e.nativeModifiers());
     return tastenname(t);
 }
 

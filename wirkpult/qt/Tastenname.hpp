@@ -25,7 +25,8 @@ struct Tasteninfo {
 // The naming rule itself. Keys that have a fixed place (Escape, arrows, F1..F12, digits, the
 // modifiers, ...) are named by that place; every other key by the character it produces
 // without modifiers, so that Shift+1 is still "1" and the key right of T under a German
-// layout is "Z". Without that character (synthetic events) Qt's key code stands in for it.
+// layout is "Z". Without that character (synthetic events) Qt's key code stands in for it;
+// a keypad key then goes by what Qt reports under the current Num Lock state.
 std::optional<std::string> tastenname(const Tasteninfo& t);
 
 // Names a Qt key event; asks the window system for the unmodified character where it can.
@@ -42,9 +43,13 @@ const char* modifikatorname(const Tasteninfo& t) noexcept;
 // letter the conversion does not know): a character, so the key's name is looked up no further.
 inline constexpr char32_t ohneName = U'\uFFFD';
 
-// The character the key produces without modifiers under the active layout (ohneName, see
-// above), or 0 if the window system cannot say (no display, synthetic event, ...).
-char32_t zeichenOhneUmschalter(const Tasteninfo& t);
+// Adds what the window system knows beyond Qt's key code, for a key that is not a modifier:
+// zeichen, the character the key produces without modifiers under the layout active at the
+// key press (ohneName, see above), left 0 where the system cannot say (no display, synthetic
+// event, ...). For a keypad key zeichen is the digit or character of its place, whatever
+// Num Lock, and keypad is set where the native code shows a keypad key Qt did not mark.
+// nativeModifiers: the event's, which on X11 carry the layout group.
+void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers);
 
 } // namespace tastenplattform
 } // namespace wirkpult
