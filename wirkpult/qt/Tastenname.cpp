@@ -6,8 +6,8 @@ namespace wirkpult {
 namespace {
 
 // Keys named by their place on the keyboard, whatever the layout. A keypad key whose place
-// nobody reported (Num Lock off in a synthetic event) comes as the key it stands for with
-// Num Lock off and is named like that key.
+// nobody reported (a synthetic event) is named as Qt read it: with Num Lock off keypad 7 is
+// Home.
 std::optional<std::string> lagename(int key) {
     switch (key) {
     case Qt::Key_Escape: return "Escape";
