@@ -1,0 +1,41 @@
+// A board with its window, shown on the test's own QApplication, and torn down in order.
+#pragma once
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "wirkpult/qt/Aufbau.hpp"
+
+class Pult : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = wirkpult::baueWirkpult();
+        a.fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a.fenster));
+        warteAufBild();
+    }
+
+    void TearDown() override {
+        a.faden->WarteLeer();
+        delete a.fenster; // closes the gate, then goes with every widget
+        a.faden.reset();  // the last owner: joins the event thread
+        delete a.wp;
+    }
+
+    // Waits until the picture has been computed after the changes made so far.
+    void warteAufBild() {
+        a.faden->WarteLeer();
+        QCoreApplication::processEvents();
+        const auto vorher = a.brett->Berechnungen();
+        if (a.brett->Lage()->verlangt.load() || vorher == 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return a.brett->Berechnungen() > vorher; }));
+        }
+    }
+
+    QImage bild() { return a.brett->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    wirkpult::Aufbau a;
+};

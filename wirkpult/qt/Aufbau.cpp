@@ -1,0 +1,78 @@
+#include "Aufbau.hpp"
+
+#include <QBoxLayout>
+#include <QSpacerItem>
+
+namespace wirkpult {
+
+namespace {
+constexpr int abstand = 4;      // the insets of the window and the gaps between items
+constexpr int zeilenhoehe = 37; // the bottom bar and each of its items
+constexpr int feldrand = 24;    // the zoom field: one "M" plus this
+} // namespace
+
+Aufbau baueWirkpult() {
+    Aufbau a;
+    a.tor = Tor::Neu();
+    a.faden = std::make_shared<Ereignisfaden>();
+    auto umschalter = std::make_shared<Umschalter>();
+
+    a.fenster = new Fenster(a.tor, a.faden, umschalter);
+    a.fenster->setWindowTitle(QStringLiteral("Wirkpult"));
+
+    a.wp = new Wirkpult;
+    a.wp->Mal = NewMalflaeche();
+    const std::shared_ptr<Malflaeche> mal = a.wp->Mal;
+
+    a.brett = new Brett(mal, a.tor, a.faden, umschalter);
+    a.brett->installEventFilter(umschalter.get());
+    mal->SetzeRaster(std::make_shared<BrettRaster>(a.brett, a.tor));
+
+    a.wp->Fenster = std::make_shared<FensterAnbindung>(a.fenster, a.tor, a.brett->Lage());
+    a.wp->TimerLaeuft = false;
+    a.wp->Zoom = 1.0f;
+
+    a.feld = new Zoomfeld;
+    a.feld->installEventFilter(umschalter.get());
+    a.feld->setPlaceholderText(QStringLiteral("1.0"));
+    a.feld->setFixedSize(a.feld->fontMetrics().horizontalAdvance(QLatin1Char('M')) + feldrand, zeilenhoehe);
+    auto feld = std::make_shared<ZoomfeldAnbindung>(a.feld, a.tor);
+    feld->OnChanged = [wp = a.wp](const std::string& s) { wp->zoomAendern(s); };
+    mal->SetzeZoomfeld(feld);
+
+    a.zeit = new Schild(QStringLiteral("0000"), Qt::AlignLeft);
+    a.wp->LabelTime = std::make_shared<SchildAnbindung>(a.zeit, a.tor);
+    a.text = new Schild(QStringLiteral("Wirkpult"), Qt::AlignHCenter);
+    a.wp->LabelText = std::make_shared<SchildAnbindung>(a.text, a.tor);
+    a.zoomSchild = new Schild(QStringLiteral("Zoom:"), Qt::AlignHCenter);
+
+    // Parented before the board joins the window, so that the focus chain runs from the
+    // window to the zoom field and then to the board.
+    a.leiste = new QWidget(a.fenster);
+    a.leiste->setFixedHeight(zeilenhoehe);
+    auto* zeile = new QHBoxLayout(a.leiste);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(abstand);
+    zeile->addWidget(a.zeit);
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    zeile->addWidget(a.text);
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    zeile->addWidget(a.zoomSchild);
+    zeile->addWidget(a.feld);
+
+    // The board takes whatever the bar leaves.
+    auto* lo = new QVBoxLayout(a.fenster);
+    lo->setContentsMargins(abstand, abstand, abstand, abstand);
+    lo->setSpacing(abstand);
+    lo->addWidget(a.brett, 1);
+    lo->addWidget(a.leiste, 0);
+
+    a.fenster->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
+    a.fenster->resize(static_cast<int>(Breite) + 2 * abstand,
+                      static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
+    // No widget has the focus at start: the window holds it itself.
+    a.fenster->setFocus(Qt::OtherFocusReason);
+    return a;
+}
+
+} // namespace wirkpult

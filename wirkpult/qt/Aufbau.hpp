@@ -1,0 +1,35 @@
+// Builds a board object with its window inside a running QApplication; the start-up and the
+// window tests share it.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "wirkpult/Wirkpult.hpp"
+
+#include "Brett.hpp"
+#include "Fenster.hpp"
+#include "Schild.hpp"
+#include "Tor.hpp"
+#include "Zoomfeld.hpp"
+
+namespace wirkpult {
+
+struct Aufbau {
+    Wirkpult* wp = nullptr;       // new; the caller decides its end
+    Fenster* fenster = nullptr;   // top-level, not shown yet; deleting it closes the gate
+    Brett* brett = nullptr;
+    Zoomfeld* feld = nullptr;
+    Schild* zeit = nullptr;       // LabelTime
+    Schild* text = nullptr;       // LabelText
+    Schild* zoomSchild = nullptr; // "Zoom:"
+    QWidget* leiste = nullptr;    // the bottom bar
+    std::shared_ptr<Tor> tor;
+    std::shared_ptr<Ereignisfaden> faden;
+};
+
+// Call on the GUI thread of a running QApplication. The window is sized but not shown.
+Aufbau baueWirkpult();
+
+} // namespace wirkpult

@@ -1,0 +1,262 @@
+#include "Brett.hpp"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Tastenname.hpp"
+
+namespace wirkpult {
+
+namespace {
+
+constexpr Qt::MouseButtons dreiKnoepfe = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
+
+Geste::Knopf knopfVon(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return Geste::Knopf::Primaer;
+    case Qt::RightButton:
+        return Geste::Knopf::Sekundaer;
+    case Qt::MiddleButton:
+        return Geste::Knopf::Mitte;
+    default:
+        return Geste::Knopf::Anderer;
+    }
+}
+
+ZeigerEreignis zeigerVon(const QSinglePointEvent& e) {
+    ZeigerEreignis z;
+    z.X = static_cast<float>(e.position().x());
+    z.Y = static_cast<float>(e.position().y());
+    z.FensterX = static_cast<float>(e.scenePosition().x());
+    z.FensterY = static_cast<float>(e.scenePosition().y());
+    return z;
+}
+
+} // namespace
+
+int ganzeEinheiten(float v) noexcept {
+    if (!(v == v)) return 0;
+    // In double precision: a float cannot hold the halves near the limit.
+    const double grenze = QWIDGETSIZE_MAX;
+    return static_cast<int>(std::floor(std::clamp(static_cast<double>(v), -grenze, grenze) + 0.5));
+}
+
+int geraetepunkte(int einheiten, qreal dpr) noexcept {
+    const double p = std::floor(static_cast<double>(einheiten) * dpr + 0.5);
+    if (!(p > 0)) return 0; // also a NaN ratio
+    return static_cast<int>(std::min(p, static_cast<double>(QWIDGETSIZE_MAX)));
+}
+
+Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden,
+             std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
+    : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), faden_(std::move(faden)),
+      umschalter_(std::move(umschalter)), lage_(std::make_shared<Brettlage>()),
+      schnappschuss_(std::make_unique<Malflaeche::Schnappschuss>()) {
+    // Every pixel is painted from the picture, so Qt need not clear the area first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(1, 1);
+    lage_->anstoss = Anstoss::Neu(tor_, this, [this] { update(); });
+}
+
+// ---- picture ---------------------------------------------------------------------------
+
+void Brett::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    const int b = geraetepunkte(width(), dpr);
+    const int h = geraetepunkte(height(), dpr);
+    const bool verlangt = lage_->verlangt.exchange(false);
+    if (verlangt || bild_.isNull() || bild_.width() != b || bild_.height() != h) berechne(b, h, dpr);
+    QPainter p(this);
+    if (bild_.isNull())
+        p.fillRect(rect(), Qt::white);
+    else
+        p.drawImage(QPointF(0, 0), bild_);
+}
+
+void Brett::berechne(int b, int h, qreal dpr) {
+    // One moment's cells and zoom; the lock is held only for the copy.
+    mal_->Schnappe(*schnappschuss_);
+    berechnungen_.fetch_add(1);
+    if (bild_.width() != b || bild_.height() != h) bild_ = QImage(b, h, QImage::Format_RGB32);
+    if (bild_.isNull()) return; // an empty area, or no memory for one this large
+    bild_.setDevicePixelRatio(dpr);
+    const Matrix& m = schnappschuss_->Zellen;
+    const float zoom = schnappschuss_->Zoom;
+    for (int yy = 0; yy < h; ++yy) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild_.scanLine(yy));
+        for (int xx = 0; xx < b; ++xx) {
+            const int grau = bildpunkt(m, zoom, xx, yy) >> 8;
+            zeile[xx] = qRgb(grau, grau, grau);
+        }
+    }
+}
+
+void Brett::merkeGeometrie() {
+    std::lock_guard l(lage_->sperre);
+    lage_->groesse = {static_cast<float>(width()), static_cast<float>(height())};
+    lage_->ort = {static_cast<float>(x()), static_cast<float>(y())};
+}
+
+void Brett::resizeEvent(QResizeEvent*) {
+    merkeGeometrie(); // the next paint sees the new size and computes the picture anew
+}
+
+void Brett::moveEvent(QMoveEvent*) { merkeGeometrie(); }
+
+void Brett::showEvent(QShowEvent*) {
+    merkeGeometrie();
+    std::lock_guard l(lage_->sperre);
+    lage_->sichtbar = true;
+}
+
+void Brett::hideEvent(QHideEvent* e) {
+    if (e->spontaneous()) return; // the window was minimised; the board is still shown in it
+    std::lock_guard l(lage_->sperre);
+    lage_->sichtbar = false;
+}
+
+void BrettRaster::Move(Ort o) {
+    const int x = ganzeEinheiten(o.X), y = ganzeEinheiten(o.Y);
+    tor_->reiche(brett_, [b = brett_, x, y] { b->move(x, y); });
+}
+
+void BrettRaster::Resize(Masse m) {
+    const int w = std::max(0, ganzeEinheiten(m.W)), h = std::max(0, ganzeEinheiten(m.H));
+    tor_->reiche(brett_, [b = brett_, w, h] { b->resize(w, h); });
+    lage_->Auffrischen();
+}
+
+void BrettRaster::Hide() {
+    tor_->reiche(brett_, [b = brett_] { b->hide(); });
+}
+
+void BrettRaster::Show() {
+    tor_->reiche(brett_, [b = brett_] { b->show(); });
+}
+
+Ort BrettRaster::Position() const {
+    std::lock_guard l(lage_->sperre);
+    return lage_->ort;
+}
+
+Masse BrettRaster::Size() const {
+    std::lock_guard l(lage_->sperre);
+    return lage_->groesse;
+}
+
+bool BrettRaster::Visible() const {
+    std::lock_guard l(lage_->sperre);
+    return lage_->sichtbar;
+}
+
+// ---- pointer ---------------------------------------------------------------------------
+
+bool Brett::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
+
+void Brett::schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e) {
+    for (const Geste::Folge f : folgen) {
+        switch (f) {
+        case Geste::Folge::Tap:
+            faden_->Schicke([mal = mal_, z = zeigerVon(e)] { mal->Tapped(z); });
+            break;
+        case Geste::Folge::TapSekundaer:
+            faden_->Schicke([mal = mal_, z = zeigerVon(e)] { mal->TappedSecondary(z); });
+            break;
+        case Geste::Folge::Zieh: {
+            ZiehEreignis z;
+            static_cast<ZeigerEreignis&>(z) = zeigerVon(e);
+            z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
+            z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
+            faden_->Schicke([mal = mal_, z] { mal->Dragged(z); });
+            break;
+        }
+        case Geste::Folge::ZiehEnde:
+            faden_->Schicke([mal = mal_] { mal->DragEnd(); });
+            break;
+        }
+    }
+}
+
+// A second quick press arrives as a double click, which QWidget hands on to this handler:
+// it is simply another press.
+void Brett::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    const bool ueber = drueber(e->position());
+    if (ueber) setFocus(Qt::MouseFocusReason);
+    letzterPunkt_ = e->position();
+    geste_.Druck(knopfVon(e->button()), ueber);
+}
+
+void Brett::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    if (e->position() == letzterPunkt_) return; // no movement
+    schicke(geste_.Bewegung(e->buttons() & dreiKnoepfe), *e);
+    letzterPunkt_ = e->position();
+}
+
+void Brett::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool ueber = drueber(e->position());
+    if (ueber) setFocus(Qt::MouseFocusReason);
+    schicke(geste_.Loslassen(knopfVon(e->button()), ueber), *e);
+}
+
+void Brett::wheelEvent(QWheelEvent* e) {
+    e->accept();
+    QPoint winkel = e->angleDelta(); // eighths of a degree; a notch of a standard wheel is 120
+    if (winkel.isNull()) return;     // scroll phases and pixel-only deltas carry no step
+    // On X11 Qt hands a wheel turned with Alt held on as a sideways one; undo that, Alt has
+    // no part in the steps.
+    if ((e->modifiers() & Qt::AltModifier) && QGuiApplication::platformName() == QLatin1String("xcb"))
+        winkel = winkel.transposed();
+    RollEreignis r;
+    static_cast<ZeigerEreignis&>(r) = zeigerVon(*e);
+    r.DX = 10.0f * static_cast<float>(winkel.x()) / 120.0f;
+    r.DY = 10.0f * static_cast<float>(winkel.y()) / 120.0f;
+    if (r.DX == 0 && (e->modifiers() & Qt::ShiftModifier)) std::swap(r.DX, r.DY);
+    mal_->Scrolled(r); // on this thread, outside the order of the other input
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+bool Brett::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key goes to the board, Control combinations included.
+        e->accept();
+        return true;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Tab reaches the listeners before it moves the focus on.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            if (!k->isAutoRepeat() && !umschalter_->Kurzwahl(*k))
+                focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void Brett::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+    if (e->isAutoRepeat()) return; // a held key counts once while the board has the focus
+    if (auto name = tastenname(*e)) faden_->Schicke([mal = mal_, n = std::move(*name)] { mal->KeyDown({n}); });
+}
+
+void Brett::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+
+} // namespace wirkpult

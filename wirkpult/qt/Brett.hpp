@@ -1,0 +1,116 @@
+// The board widget: shows the surface's picture and turns pointer, wheel and key input over
+// it into the surface's events.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "wirkpult/Ereignisfaden.hpp"
+#include "wirkpult/Malflaeche.hpp"
+#include "wirkpult/Oberflaeche.hpp"
+
+#include "Eingabe.hpp"
+#include "Tor.hpp"
+
+namespace wirkpult {
+
+// What other threads may touch of the board widget; it outlives the widget.
+struct Brettlage {
+    std::atomic<bool> verlangt{true};  // the picture is to be computed anew
+    std::shared_ptr<Anstoss> anstoss;  // one queued repaint for any number of requests
+
+    mutable std::mutex sperre;         // for the geometry below, as last seen on the GUI thread
+    Masse groesse;
+    Ort ort;
+    bool sichtbar = false;
+
+    // Marks the picture for computation and asks for a repaint. Any thread; never blocks.
+    void Auffrischen() {
+        verlangt.store(true);
+        if (anstoss) anstoss->Stosse();
+    }
+};
+
+class Brett : public QWidget {
+public:
+    Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden,
+          std::shared_ptr<Umschalter> umschalter, QWidget* eltern = nullptr);
+
+    const std::shared_ptr<Brettlage>& Lage() const noexcept { return lage_; }
+    // How often the picture has been computed so far.
+    std::uint64_t Berechnungen() const noexcept { return berechnungen_.load(); }
+    Ereignisfaden& Faden() noexcept { return *faden_; }
+
+    QSize sizeHint() const override { return {static_cast<int>(Breite), static_cast<int>(Hoehe)}; }
+    QSize minimumSizeHint() const override { return {1, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void berechne(int breite, int hoehe, qreal dpr);
+    void merkeGeometrie();
+    bool drueber(QPointF p) const;
+    void schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e);
+
+    std::shared_ptr<Malflaeche> mal_;
+    std::shared_ptr<Tor> tor_;
+    std::shared_ptr<Ereignisfaden> faden_;
+    std::shared_ptr<Umschalter> umschalter_;
+    std::shared_ptr<Brettlage> lage_;
+
+    std::atomic<std::uint64_t> berechnungen_{0};
+    std::unique_ptr<Malflaeche::Schnappschuss> schnappschuss_;
+    QImage bild_;
+
+    Geste geste_;
+    QPointF letzterPunkt_;
+};
+
+// The surface's raster: the board widget, reached through the window's gate. Answers from the
+// geometry last seen, so it never waits for the GUI thread.
+class BrettRaster : public RasterInterface {
+public:
+    BrettRaster(Brett* brett, std::shared_ptr<Tor> tor) : brett_(brett), tor_(std::move(tor)), lage_(brett->Lage()) {}
+    void Refresh() override { lage_->Auffrischen(); }
+    Masse MinSize() const override { return {1, 1}; }
+    void Move(Ort o) override;
+    Ort Position() const override;
+    void Resize(Masse m) override;
+    Masse Size() const override;
+    void Hide() override;
+    void Show() override;
+    bool Visible() const override;
+
+private:
+    Brett* brett_; // touched on the GUI thread only, through the gate
+    std::shared_ptr<Tor> tor_;
+    std::shared_ptr<Brettlage> lage_;
+};
+
+// A coordinate in units as a whole number of units for Qt: rounded half up, NaN as 0, and
+// held within Qt's widget range, so that any float has a defined result.
+int ganzeEinheiten(float v) noexcept;
+
+// A size in units as device pixels: times the pixel ratio, rounded half up (Qt's widget
+// range keeps the product far inside int).
+int geraetepunkte(int einheiten, qreal dpr) noexcept;
+
+} // namespace wirkpult

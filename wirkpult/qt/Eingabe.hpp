@@ -1,0 +1,57 @@
+// How the window's raw input becomes the board's input: which modifier keys are held, and
+// which pointer events a button gesture gives.
+#pragma once
+
+#include <QKeyEvent>
+#include <QObject>
+
+#include <cstdint>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace wirkpult {
+
+// The Control, Alt and Super keys held down, tracked from their own presses and releases:
+// a key event's modifier flags leave out or add the key's own modifier depending on the
+// window system, so they cannot tell alone whether a key came with a shortcut modifier.
+// Installed as event filter on every widget of the window that can hold the keyboard focus.
+class Umschalter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // Looks at a key press or release of the window.
+    void Beobachte(const QKeyEvent& e);
+    // Forgets every held key (the window lost the keyboard; releases will not arrive).
+    void Vergiss() { gehalten_.clear(); }
+    // Whether e comes while Control, Alt or Super is held; also true for the presses of
+    // those keys themselves.
+    bool Kurzwahl(const QKeyEvent& e) const;
+
+    static bool IstKurzwahltaste(int qtKey) noexcept;
+
+private:
+    // One entry per physical key, so that left and right are held independently.
+    std::set<std::tuple<int, std::uint32_t, std::uint32_t>> gehalten_;
+};
+
+// The pointer events that a sequence of button presses, movements and releases on the board
+// gives. Every movement while one of the three buttons is held is a drag step, from the first
+// one on; a release after a drag ends it, and a primary release over the board after a
+// primary press over it is a tap as well.
+class Geste {
+public:
+    enum class Knopf { Primaer, Sekundaer, Mitte, Anderer };
+    enum class Folge { Tap, TapSekundaer, Zieh, ZiehEnde };
+
+    void Druck(Knopf k, bool drueber);
+    // A movement of the pointer; gehalten: one of the three buttons is down.
+    std::vector<Folge> Bewegung(bool gehalten);
+    std::vector<Folge> Loslassen(Knopf k, bool drueber);
+
+private:
+    bool primaerDrueber_ = false;
+    bool sekundaerDrueber_ = false;
+    bool gezogen_ = false;
+};
+
+} // namespace wirkpult

@@ -1,0 +1,59 @@
+// The board window: the board above the bottom bar. While none of its widgets holds the
+// keyboard focus, the window itself takes the keys and hands them to its typed-key hook.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "wirkpult/Ereignisfaden.hpp"
+#include "wirkpult/Ereignisse.hpp"
+#include "wirkpult/Oberflaeche.hpp"
+
+#include "Brett.hpp"
+#include "Eingabe.hpp"
+#include "Tor.hpp"
+
+namespace wirkpult {
+
+class Fenster : public QWidget {
+public:
+    Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden, std::shared_ptr<Umschalter> umschalter);
+    // Closes the gate first, so no other thread reaches the widgets while they go.
+    ~Fenster() override;
+
+    // Called on the event thread with every key typed while no widget has the focus.
+    void SetzeTastenhaken(std::function<void(const TastenEreignis&)> haken) { haken_ = std::move(haken); }
+
+    // Whether a widget of the window holds the keyboard focus (the window itself holding it
+    // stands for none).
+    bool HatFokusWidget() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void fokusWeg();
+
+    std::shared_ptr<Tor> tor_;
+    std::shared_ptr<Ereignisfaden> faden_;
+    std::shared_ptr<Umschalter> umschalter_;
+    std::function<void(const TastenEreignis&)> haken_;
+};
+
+// The window as the board object sees it.
+class FensterAnbindung : public FensterInterface {
+public:
+    FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, std::shared_ptr<Brettlage> brett);
+    // Any thread; never blocks; requests between two repaints give one.
+    void InhaltAuffrischen() override;
+
+private:
+    std::shared_ptr<Brettlage> brett_;
+    std::shared_ptr<Anstoss> anstoss_;
+};
+
+} // namespace wirkpult
