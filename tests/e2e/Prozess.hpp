@@ -1,0 +1,59 @@
+// Child processes of the end-to-end tests (X server, game, helpers).
+//
+// A child runs in a process group of its own and gets SIGKILL when the test process dies, so a
+// crashed or killed test leaves nothing running. The object always reaps its child.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// One environment change for a child: a value to set, or none to remove the variable.
+using Umgebung = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+class Kindprozess {
+public:
+    Kindprozess() = default;
+    Kindprozess(const Kindprozess&) = delete;
+    Kindprozess& operator=(const Kindprozess&) = delete;
+    Kindprozess(Kindprozess&& o) noexcept;
+    Kindprozess& operator=(Kindprozess&& o) noexcept;
+    ~Kindprozess();
+
+    // Starts argv[0] (looked up on PATH) with the parent's environment changed by `umgebung`.
+    // Standard output and error go to `protokoll` (appended) when it is given, else to
+    // /dev/null. An empty result means the program could not be executed at all.
+    static Kindprozess starte(const std::vector<std::string>& argv, const Umgebung& umgebung = {},
+                              const std::string& protokoll = {});
+
+    bool gestartet() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // True while the child has not ended; reaps it once it has.
+    bool laeuft();
+    // Waits at most `frist` for the end; the wait status (as from waitpid) if it ended.
+    std::optional<int> warteAufEnde(std::chrono::milliseconds frist);
+    // The wait status, once the child has been reaped.
+    std::optional<int> status() const { return status_; }
+    // SIGTERM to the group, a short grace, then SIGKILL; always reaps.
+    void beende();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a short helper to its end (bounded by `frist`); its wait status, or none on a timeout
+// or when it could not be started.
+std::optional<int> fuehreAus(const std::vector<std::string>& argv, std::chrono::milliseconds frist,
+                             const Umgebung& umgebung = {}, const std::string& protokoll = {});
+
+// Describes a wait status for a failure message ("exit 0", "signal 11").
+std::string beschreibe(int status);
+
+} // namespace e2e

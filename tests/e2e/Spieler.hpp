@@ -1,0 +1,65 @@
+// A bot that plays the demo game through real key presses, reading the board from screenshots.
+//
+// It knows where it put the square and reads the circle's place off the picture: after every
+// key it waits until the board shows exactly the square at its new place and one circle of
+// radius 30 on the game's grid, and nothing else.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Sitzung.hpp"
+
+namespace e2e {
+
+// One of the game's eight moves and the physical key that gives it under the layout.
+struct Richtung {
+    const char* name; // the key name the game reacts to
+    KeyCode taste;
+    std::int64_t dx;
+    std::int64_t dy;
+};
+
+class SpielSitzung : public Sitzung {
+protected:
+    // The eight moves by the keys' places: under German the key left of X gives "Y".
+    std::vector<Richtung> richtungen(bool deutsch) const;
+    // The key that produces "Z", which the game ignores.
+    KeyCode tasteZ(bool deutsch) const { return deutsch ? orte.rechtsVonT : orte.linksVonX; }
+    const Richtung& richtung(const std::vector<Richtung>& alle, std::int64_t dx, std::int64_t dy) const;
+
+    // Waits for the first picture: the square at (50, 50) and one circle; sets `kreis`.
+    ::testing::AssertionResult ersterStand(Bild* gefunden = nullptr);
+    // Presses the key of `r` and waits until the board shows the move, counting a catch when
+    // the square lands on the circle (and then reading the circle's new place).
+    ::testing::AssertionResult zug(const Richtung& r);
+    // Steers the square onto the circle until five catches, then reads the time text.
+    ::testing::AssertionResult spieleZuEnde(const std::vector<Richtung>& alle);
+    // Waits until the time label differs from the one in `vorher`.
+    ::testing::AssertionResult warteAufLaufendeZeit(const Bild& vorher);
+    // Waits until the rectangle (x, y, b, h) of the window has not changed for `ruhe`.
+    ::testing::AssertionResult warteAufRuhe(const std::string& was, int x, int y, int b, int h,
+                                            std::chrono::milliseconds ruhe, Bild* gefunden = nullptr);
+
+    Ort quadrat{50, 50};
+    Ort kreis{};
+    int faenge = 0;
+    std::optional<Uhr::time_point> ersteTaste;
+    Uhr::time_point letzteTaste{};
+    // After the fifth catch: the number of the time text (smallest and largest reading, which
+    // differ only where the square or circle hides a cell that would tell two digits apart).
+    std::int64_t zeitKleinst = -1;
+    std::int64_t zeitGroesst = -1;
+
+    // The time label at the left end of the bottom bar (the bar is 400 x 37 at (4, 508)).
+    static constexpr int labelX = 4, labelY = 508, labelB = 120, labelH = 37;
+
+private:
+    ::testing::AssertionResult warteAufZeittext();
+};
+
+// Whether a move from `von` stays inside the game's bounds.
+bool erlaubt(Ort von, std::int64_t dx, std::int64_t dy);
+
+} // namespace e2e
