@@ -206,7 +206,7 @@ void Brett::mouseMoveEvent(QMouseEvent* e) {
 void Brett::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     const bool ueber = drueber(e->position());
-    if (ueber) setFocus(Qt::MouseFocusReason);
+    fokusBeimLoslassen(this, *e);
     schicke(geste_.Loslassen(knopfVon(e->button()), ueber), *e);
 }
 

@@ -47,6 +47,15 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
            (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+void fokusBeimLoslassen(QWidget* greifer, const QMouseEvent& e) {
+    QWidget* fenster = greifer->window();
+    const QPoint p = greifer->mapTo(fenster, e.position().toPoint());
+    QWidget* ziel = fenster->rect().contains(p) ? fenster->childAt(p) : nullptr;
+    while (ziel && !(ziel->isEnabled() && (ziel->focusPolicy() & Qt::ClickFocus)))
+        ziel = ziel == fenster ? nullptr : ziel->parentWidget();
+    (ziel ? ziel : fenster)->setFocus(Qt::MouseFocusReason);
+}
+
 void Geste::Druck(Knopf k, bool drueber) {
     if (k == Knopf::Primaer) primaerDrueber_ = drueber;
     if (k == Knopf::Sekundaer) sekundaerDrueber_ = drueber;

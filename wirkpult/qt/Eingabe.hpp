@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QObject>
+#include <QWidget>
 
 #include <cstdint>
 #include <set>
@@ -33,6 +35,11 @@ private:
     // One entry per physical key, so that left and right are held independently.
     std::set<std::tuple<int, std::uint32_t, std::uint32_t>> gehalten_;
 };
+
+// A button released after a press on the widget greifer (which keeps the pointer while a
+// button is held) gives the focus to what lies under the pointer: a widget that takes the
+// focus by click, or else none (the window keeps it itself).
+void fokusBeimLoslassen(QWidget* greifer, const QMouseEvent& e);
 
 // The pointer events that a sequence of button presses, movements and releases on the board
 // gives. Every movement while one of the three buttons is held is a drag step, from the first

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Eingabe.hpp"
+
 namespace wirkpult {
 
 namespace {
@@ -37,6 +39,11 @@ void Zoomfeld::keyPressEvent(QKeyEvent* e) {
     }
     QLineEdit::keyPressEvent(e);
     e->accept();
+}
+
+void Zoomfeld::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    fokusBeimLoslassen(this, *e);
 }
 
 ZoomfeldAnbindung::ZoomfeldAnbindung(Zoomfeld* feld, std::shared_ptr<Tor> tor)

@@ -22,6 +22,8 @@ protected:
     // Typing over a selection is two changes, the erasure and then the insertion, so that the
     // zoom handler judges each text on its own; Enter does nothing.
     void keyPressEvent(QKeyEvent* e) override;
+    // The focus goes to what lies under the pointer at the release.
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // The field as the board model sees it. SetText keeps the cursor where it was, so that the
