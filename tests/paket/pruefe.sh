@@ -12,6 +12,6 @@ cmake --build "$tmp/bau" >/dev/null
 if grep -rq -E '#\s*include\s*<Q' "$tmp/prefix/include"; then
   echo "an installed header includes Qt" >&2; exit 1
 fi
-PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig:$tmp/prefix/lib/x86_64-linux-gnu/pkgconfig" \
-  c++ -o "$tmp/eigenes-pc" "$quelle/main.cpp" $(PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig:$tmp/prefix/lib/x86_64-linux-gnu/pkgconfig" pkg-config --cflags --libs --static wirkpult)
+export PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig"
+c++ -o "$tmp/eigenes-pc" "$quelle/main.cpp" $(pkg-config --cflags --libs --static wirkpult)
 "$tmp/eigenes-pc"
