@@ -1,13 +1,34 @@
 #include "Malflaeche.hpp"
 
+#include <algorithm>
+
 #include "Kreis.hpp"
+#include "Linie.hpp"
+#include "Platzieren.hpp"
 #include "Rechteck.hpp"
 #include "Text.hpp"
 #include "Verschiebbar.hpp"
+#include "Ziehbar.hpp"
 
 namespace wirkpult {
 
 using Sperre = std::lock_guard<std::mutex>;
+
+namespace {
+
+// How deep the calling thread is in the surface's input handlers. A listener or receiver runs
+// inside one, and a placing started from there would wait for input that its own thread has
+// to deliver.
+thread_local int eingabeTiefe = 0;
+
+struct ImEingang {
+    ImEingang() { ++eingabeTiefe; }
+    ~ImEingang() { --eingabeTiefe; }
+    ImEingang(const ImEingang&) = delete;
+    ImEingang& operator=(const ImEingang&) = delete;
+};
+
+} // namespace
 
 std::shared_ptr<Malflaeche> NewMalflaeche() {
     auto m = std::make_shared<Malflaeche>();
@@ -60,11 +81,17 @@ void Malflaeche::Abwischen() {
 
 void Malflaeche::neuZeichnenGesperrt() {
     Zeichnen = true;
+    bildNeuGesperrt();
+}
+
+void Malflaeche::bildNeuGesperrt() {
     // The fresh matrix is filled before anyone can paint it: readers take the same lock.
     Matrix = NewMatrix();
     for (const auto& o : Objekte) o->Zeichnen(*Matrix);
     for (const auto& v : Klickbar)
         if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
+    if (platz_)
+        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*Matrix);
 }
 
 void Malflaeche::NeuZeichen() {
@@ -90,10 +117,13 @@ void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> o) {
 }
 
 void Malflaeche::taste(const TastenEreignis& k) {
+    ImEingang im;
     // The listeners of this moment; one registered during the delivery hears the next key.
     std::vector<std::shared_ptr<TastaturInterface>> hoerer;
     {
-        Sperre l(sperre);
+        std::unique_lock l(sperre);
+        tippSchlucken_ = false;
+        if (platz_ && platz_->Taste(k.Name)) return platzWeiter(l);
         hoerer = Tasteninteressiert;
     }
     for (const auto& h : hoerer)
@@ -179,9 +209,19 @@ bool gueltig(const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt && 
 } // namespace
 
 void Malflaeche::Tapped(const ZeigerEreignis& pe) {
+    ImEingang im;
     Anruf a;
     {
-        Sperre l(sperre);
+        std::unique_lock l(sperre);
+        if (tippSchlucken_) {
+            tippSchlucken_ = false; // the release of a placing's drag
+            return;
+        }
+        if (platz_) {
+            const float z = Zoom.load();
+            platz_->Tipp(zelleBei(pe.X, z), zelleBei(pe.Y, z));
+            return platzWeiter(l);
+        }
         if (Dragging) {
             Dragging = false; // a tap right after a drag only ends it
             return;
@@ -205,10 +245,20 @@ void Malflaeche::Tapped(const ZeigerEreignis& pe) {
     v.Empfaenger->MitMausLosgelassen(v.Name, a.x, a.y);
 }
 
-void Malflaeche::TappedSecondary(const ZeigerEreignis&) {}
+void Malflaeche::TappedSecondary(const ZeigerEreignis&) {
+    Sperre l(sperre);
+    tippSchlucken_ = false;
+}
 
 void Malflaeche::Dragged(const ZiehEreignis& pe) {
+    ImEingang im;
     std::unique_lock l(sperre);
+    tippSchlucken_ = false;
+    if (platz_) {
+        const float z = Zoom.load();
+        platz_->Zug(zelleBei(pe.X, z), zelleBei(pe.Y, z));
+        return platzWeiter(l);
+    }
     if (!Dragging) {
         // Grab: every entry is asked, the earliest-added hit wins.
         const float z = Zoom.load();
@@ -247,7 +297,17 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
 }
 
 void Malflaeche::DragEnd() {
+    ImEingang im;
     std::unique_lock l(sperre);
+    tippSchlucken_ = false;
+    if (platz_) {
+        // A primary release over the board brings a tap right after this; it belongs to the
+        // same gesture. (After a release elsewhere the next tap is swallowed instead, as a
+        // plain drag's next tap only ends the drag.)
+        platz_->ZugEnde();
+        tippSchlucken_ = true;
+        return platzWeiter(l);
+    }
     if (!Dragging || !gueltig(Selektiert) || !DragEv) return;
     auto sel = Selektiert;
     Anruf a = anrufFuer(sel);
@@ -265,6 +325,7 @@ void Malflaeche::DragEnd() {
 }
 
 void Malflaeche::Scrolled(const RollEreignis& pe) {
+    ImEingang im;
     std::shared_ptr<ZoomfeldInterface> feld;
     {
         Sperre l(sperre);
@@ -279,5 +340,109 @@ void Malflaeche::TypedKey(const TastenEreignis&) {}
 void Malflaeche::TypedRune(char32_t) {}
 void Malflaeche::FocusGained() {}
 void Malflaeche::FocusLost() {}
+
+// ---- operations for learners -------------------------------------------------------------
+
+void Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) { Hinzu(std::make_shared<Punkt>(x, y)); }
+
+void Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    Hinzu(NewLinie(x1, y1, x2, y2));
+}
+
+void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
+    if (!o) return;
+    bool zeige;
+    {
+        Sperre l(sperre);
+        std::erase(Objekte, o);
+        std::erase_if(Klickbar, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt == o; });
+        if (Selektiert && Selektiert->Objekt == o) {
+            Selektiert.reset();
+            Dragging = false;
+        }
+        zeige = Zeichnen.load();
+        if (zeige) bildNeuGesperrt();
+    }
+    if (zeige) Repaint();
+}
+
+void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
+    if (!o) return;
+    bool zeige;
+    {
+        Sperre l(sperre);
+        o->SetX(x);
+        o->SetY(y);
+        zeige = Zeichnen.load();
+        if (zeige) bildNeuGesperrt();
+    }
+    if (zeige) Repaint();
+}
+
+void Malflaeche::SetZeichnen(bool an) {
+    if (an)
+        NeuZeichen();
+    else
+        Zeichnen.store(false);
+}
+
+std::int64_t Malflaeche::Textlaenge(const std::string& text) {
+    if (text.empty()) return 0;
+    return ganz::saettige(ganz::i128{7} * static_cast<ganz::i128>(text.size()) - 1);
+}
+
+std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
+                                                            std::shared_ptr<MausInterface> empfaenger) {
+    if (!o) return nullptr; // every entry has a shape
+    auto v = std::make_shared<Verschiebbar>();
+    v->Objekt = std::move(o);
+    v->Name = std::move(name);
+    v->Empfaenger = empfaenger ? std::move(empfaenger) : NewZiehbar();
+    bool zeige;
+    {
+        Sperre l(sperre);
+        Klickbar.push_back(v);
+        zeige = Zeichnen.load();
+        if (zeige) v->Objekt->Zeichnen(*Matrix);
+    }
+    if (zeige) Repaint();
+    return v;
+}
+
+// ---- placing shapes with the mouse --------------------------------------------------------
+
+void Malflaeche::platzWeiter(std::unique_lock<std::mutex>& l) {
+    if (platz_->Fertig()) {
+        Objekte.push_back(platz_->Form());
+        platz_.reset(); // the waiting call holds the placing and takes the shape from it
+        platzWecker_.notify_all();
+    }
+    // Shown whatever the drawing switch says: the user has to see what they place.
+    bildNeuGesperrt();
+    l.unlock();
+    Repaint();
+}
+
+template <class T>
+std::shared_ptr<T> Malflaeche::platziere(Platzart art) {
+    if (eingabeTiefe > 0) return nullptr;
+    auto p = std::make_shared<Platzierung>(art);
+    std::unique_lock l(sperre);
+    platzWecker_.wait(l, [&] { return !platz_; }); // one placing at a time
+    platz_ = p;
+    platzWecker_.wait(l, [&] { return p->Fertig(); });
+    return std::static_pointer_cast<T>(p->Form());
+}
+
+bool Malflaeche::WartetAufPlatzierung() const {
+    Sperre l(sperre);
+    return platz_ != nullptr;
+}
+
+std::shared_ptr<Punkt> Malflaeche::NeuerPunktInteraktiv() { return platziere<Punkt>(Platzart::Punkt); }
+std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv() { return platziere<Linie>(Platzart::Linie); }
+std::shared_ptr<Kreis> Malflaeche::NeuerKreisInteraktiv() { return platziere<Kreis>(Platzart::Kreis); }
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv() { return platziere<Rechteck>(Platzart::Rechteck); }
+std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv() { return platziere<Text>(Platzart::Text); }
 
 } // namespace wirkpult

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,13 @@ public:
 };
 
 struct Verschiebbar;
+struct Punkt;
+struct Linie;
+struct Kreis;
+struct Rechteck;
+struct Text;
+class Platzierung;
+enum class Platzart;
 
 inline constexpr std::uint16_t Schwarz = 0;
 inline constexpr std::uint16_t Weiss = 65535;
@@ -140,8 +148,68 @@ public:
     void FocusGained();
     void FocusLost();
 
+    // ---- operations for learners ----------------------------------------------------------
+
+    // Adds a single cell at (x, y), drawn and shown as Hinzu does.
+    void NeuerPunkt(std::int64_t x, std::int64_t y);
+    // Adds a Linie from (x1, y1) to (x2, y2), both ends drawn.
+    void NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // Removes every occurrence of o from Objekte and every draggable entry whose Objekt is o
+    // (a drag of such an entry ends, as with a wipe); then, while drawing is on, rebuilds the
+    // picture and repaints. A shape that is not on the board changes nothing.
+    void LoescheObjekt(const std::shared_ptr<Geo>& o);
+    // Puts o at (x, y) with SetX, SetY under the surface's lock, so that no redraw sees it half
+    // moved; then, while drawing is on, rebuilds the picture and repaints. o need not be listed.
+    void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // false: drawing off, additions are recorded but not shown. true: NeuZeichen, so everything
+    // recorded meanwhile appears in one repaint.
+    void SetZeichnen(bool an);
+    // The drawn width of a text in cells: 7 per byte less the blank column after the last one,
+    // 0 for the empty text (saturating, for texts beyond any real size).
+    static std::int64_t Textlaenge(const std::string& text);
+
+    // Appends a draggable entry for o under name to Klickbar and, while drawing is on, draws o
+    // and repaints; o does not go into Objekte. Without a receiver (nullptr) the entry gets a
+    // Ziehbar of its own, which accepts every step. Returns the entry; none for a missing o.
+    std::shared_ptr<Verschiebbar> NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
+                                                    std::shared_ptr<MausInterface> empfaenger = nullptr);
+
+    // Interactive shapes. Each call waits until the user has placed the shape with the mouse,
+    // adds it to Objekte like Hinzu and returns it. While a placing waits, taps, drags and the
+    // keys of a text being typed go to it and not to the draggable entries or the listeners;
+    // the shape is shown while it is dragged, on top of the board (also while drawing is off:
+    // the picture is then rebuilt from everything recorded). A tap places the one-cell form of
+    // any shape. Placings from several threads take turns. Called from a keyboard listener or
+    // mouse receiver, that is on the thread whose input the placing waits for, the call
+    // returns nullptr at once instead of waiting forever.
+
+    // Tap where the point goes, or drag it there and release.
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv();
+    // Press at one end, drag, release at the other.
+    std::shared_ptr<Linie> NeueLinieInteraktiv();
+    // Press at the centre and drag: the radius is the distance to the pointer, rounded.
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv();
+    // Press at one corner, drag to the opposite one (in any direction), release.
+    std::shared_ptr<Rechteck> NeuesRechteckInteraktiv();
+    // Tap at the start of the baseline (a later tap moves it), then type; Return ends the text.
+    // Letters come small, a Shift key before one makes it a capital, CapsLock switches capitals
+    // on and off; digits, "Space" and punctuation keys give their character, "BackSpace"
+    // removes the last one, other keys are swallowed. While typing, no key reaches a listener.
+    std::shared_ptr<Text> NeuerTextInteraktiv();
+    // Whether an interactive shape is waiting to be placed.
+    bool WartetAufPlatzierung() const;
+
 private:
     void neuZeichnenGesperrt(); // NeuZeichen's work, with sperre held
+    void bildNeuGesperrt();     // a fresh matrix with everything drawn, Zeichnen left alone
+    template <class T>
+    std::shared_ptr<T> platziere(Platzart art);
+    // After the placing saw an event: finish it if complete, show the picture, then unlock.
+    void platzWeiter(std::unique_lock<std::mutex>& l);
+
+    std::shared_ptr<Platzierung> platz_; // the placing waited for, if any; guarded by sperre
+    bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
+    std::condition_variable platzWecker_;
 };
 
 // A surface in its initial state; usable without a window (Repaint then does nothing).

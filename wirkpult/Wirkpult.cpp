@@ -25,6 +25,47 @@ void Wirkpult::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
 
 std::string Wirkpult::String() const { return "String WP "; }
 
+// --- Operations for learners ---
+
+void Wirkpult::NeuerPunkt(std::int64_t x, std::int64_t y) { Mal->NeuerPunkt(x, y); }
+void Wirkpult::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    Mal->NeueLinie(x1, y1, x2, y2);
+}
+void Wirkpult::Hinzu(std::shared_ptr<Geo> o) { Mal->Hinzu(std::move(o)); }
+void Wirkpult::LoescheObjekt(const std::shared_ptr<Geo>& o) { Mal->LoescheObjekt(o); }
+void Wirkpult::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
+    Mal->VerschiebeObjektNach(o, x, y);
+}
+void Wirkpult::StoppeZeichnen() { Mal->SetZeichnen(false); }
+void Wirkpult::StarteZeichnen() { Mal->SetZeichnen(true); }
+std::int64_t Wirkpult::Textlaenge(const std::string& text) const { return Mal->Textlaenge(text); }
+std::shared_ptr<Verschiebbar> Wirkpult::NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
+                                                          std::shared_ptr<MausInterface> empfaenger) {
+    return Mal->NeuesElementHinzu(std::move(name), std::move(o), std::move(empfaenger));
+}
+std::shared_ptr<Punkt> Wirkpult::NeuerPunktInteraktiv() { return Mal->NeuerPunktInteraktiv(); }
+std::shared_ptr<Linie> Wirkpult::NeueLinieInteraktiv() { return Mal->NeueLinieInteraktiv(); }
+std::shared_ptr<Kreis> Wirkpult::NeuerKreisInteraktiv() { return Mal->NeuerKreisInteraktiv(); }
+std::shared_ptr<Rechteck> Wirkpult::NeuesRechteckInteraktiv() { return Mal->NeuesRechteckInteraktiv(); }
+std::shared_ptr<Text> Wirkpult::NeuerTextInteraktiv() { return Mal->NeuerTextInteraktiv(); }
+
+void Wirkpult::TextZeigen(const std::string& text) {
+    // The label is set once before the routine starts and hands the text on to the window's
+    // thread itself.
+    if (LabelText) LabelText->SetText(text);
+}
+
+void Wirkpult::Pause(std::int64_t ms) {
+    if (ms <= 0) return;
+    const std::int64_t ns = ganz::saettige(ganz::i128{ms} * 1'000'000);
+    std::shared_ptr<UhrInterface> u;
+    {
+        std::lock_guard<std::mutex> l(uhrSperre);
+        u = uhr;
+    }
+    u->Schlafe(std::chrono::nanoseconds(ns));
+}
+
 // --- Random numbers ---
 
 namespace {
@@ -145,6 +186,12 @@ void Wirkpult::StarteUhr() {
 
 std::int64_t Wirkpult::StoppeUhr() {
     TimerLaeuft.store(false);
+    return vergangeneMs();
+}
+
+std::int64_t Wirkpult::LeseUhr() { return vergangeneMs(); }
+
+std::int64_t Wirkpult::vergangeneMs() {
     Zeitpunkt start;
     std::shared_ptr<UhrInterface> u;
     {

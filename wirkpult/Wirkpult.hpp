@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Kreis.hpp"
+#include "Linie.hpp"
 #include "Malflaeche.hpp"
 #include "Matrix.hpp"
 #include "Oberflaeche.hpp"
@@ -17,6 +18,7 @@
 #include "Text.hpp"
 #include "Uhr.hpp"
 #include "Verschiebbar.hpp"
+#include "Ziehbar.hpp"
 
 namespace wirkpult {
 
@@ -56,11 +58,57 @@ public:
     // newer run has started, so at most one loop writes the label.
     void uhrLaeuft(std::uint64_t lauf);
 
+    // ---- operations for learners ----------------------------------------------------------
+    // Those the surface also has forward to it; see Malflaeche.hpp for the details.
+
+    // Adds a single cell at (x, y).
+    void NeuerPunkt(std::int64_t x, std::int64_t y);
+    // Adds a line from (x1, y1) to (x2, y2), both ends drawn.
+    void NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // Adds a shape of the routine's own (any Geo) to the board's shapes, drawn as the others.
+    void Hinzu(std::shared_ptr<Geo> o);
+    // Takes o off the board (from the shapes and the draggable entries) and redraws.
+    void LoescheObjekt(const std::shared_ptr<Geo>& o);
+    // Moves o to (x, y) and redraws.
+    void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // Drawing off: shapes added from now on are recorded but not shown ...
+    void StoppeZeichnen();
+    // ... until this, which switches drawing on and shows the whole picture in one repaint.
+    void StarteZeichnen();
+    // Sleeps the calling thread for ms milliseconds; 0 or less returns at once, and more than
+    // the nanosecond range holds (about 292 years) sleeps that long. Called from a listener or
+    // receiver it holds up all further input for as long.
+    void Pause(std::int64_t ms);
+    // The whole milliseconds since the stopwatch's last start, without stopping it (as
+    // StoppeUhr counts them).
+    std::int64_t LeseUhr();
+    // Sets the text label of the bottom bar; safe from any thread.
+    void TextZeigen(const std::string& text);
+    // The drawn width of a text in cells: 7 per byte less the last blank column; 0 if empty.
+    std::int64_t Textlaenge(const std::string& text) const;
+    // A draggable entry for o; without a receiver it gets a Ziehbar, which lets it go anywhere.
+    std::shared_ptr<Verschiebbar> NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
+                                                    std::shared_ptr<MausInterface> empfaenger = nullptr);
+    // Shapes placed with the mouse: each waits until the user has placed it and returns it.
+    // Call them from the routine's own thread; from a listener or receiver they return nullptr.
+    // Tap where the point goes (or drag it there).
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv();
+    // Press at one end, drag, release at the other.
+    std::shared_ptr<Linie> NeueLinieInteraktiv();
+    // Press at the centre, drag out the radius, release.
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv();
+    // Press at one corner, drag to the opposite one, release.
+    std::shared_ptr<Rechteck> NeuesRechteckInteraktiv();
+    // Tap at the start of the baseline, type, end with Return.
+    std::shared_ptr<Text> NeuerTextInteraktiv();
+
     // The clock the stopwatch reads; tests put their own.
     std::shared_ptr<UhrInterface> uhr = systemUhr();
     std::mutex uhrSperre;
 
 private:
+    std::int64_t vergangeneMs(); // the milliseconds since Startzeit on the stopwatch's clock
+
     std::uint64_t uhrLauf_ = 0; // the number of the newest run, guarded by uhrSperre
 };
 
