@@ -98,6 +98,7 @@ void Brett::berechne(int b, int h, qreal dpr) {
             zeile[xx] = qRgb(grau, grau, grau);
         }
     }
+    if (beobachter_) beobachter_(bild_, zoom);
 }
 
 void Brett::merkeGeometrie() {

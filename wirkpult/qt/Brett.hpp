@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // How often the picture has been computed so far.
     std::uint64_t Berechnungen() const noexcept { return berechnungen_.load(); }
     Ereignisfaden& Faden() noexcept { return *faden_; }
+    // For tests: called on the GUI thread after each computation of the picture, with the
+    // picture that the paints show from then on and the zoom it was computed at.
+    void BeobachteBilder(std::function<void(const QImage&, float)> f) { beobachter_ = std::move(f); }
 
     QSize sizeHint() const override { return {static_cast<int>(Breite), static_cast<int>(Hoehe)}; }
     QSize minimumSizeHint() const override { return {1, 1}; }
@@ -79,6 +83,7 @@ private:
     std::atomic<std::uint64_t> berechnungen_{0};
     std::unique_ptr<Malflaeche::Schnappschuss> schnappschuss_;
     QImage bild_;
+    std::function<void(const QImage&, float)> beobachter_;
 
     Geste geste_;
     QPointF letzterPunkt_;
