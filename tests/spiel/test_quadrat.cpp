@@ -217,6 +217,11 @@ struct Zug {
     std::int64_t nachX, nachY; // equal to (x, y) when the move is rejected
 };
 
+// Readable case names in test listings: "(290, 190) C -> (290, 190)".
+void PrintTo(const Zug& z, std::ostream* os) {
+    *os << "(" << z.x << ", " << z.y << ") " << z.name << " -> (" << z.nachX << ", " << z.nachY << ")";
+}
+
 class Zuege : public Spiel, public ::testing::WithParamInterface<Zug> {};
 
 TEST_P(Zuege, GanzOderGarNicht) {
