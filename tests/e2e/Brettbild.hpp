@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct Ort {
     bool operator==(const Ort&) const = default;
 };
 std::string text(Ort o);
+inline void PrintTo(const Ort& o, std::ostream* os) { *os << text(o); }
 
 Zellen rechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
 Zellen kreis(std::int64_t x, std::int64_t y, std::int64_t r); // corner of the bounding square

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -126,7 +127,9 @@ void Sitzung::SetUp() {
 }
 
 void Sitzung::TearDown() {
-    if (HasFailure() && dpy) ADD_FAILURE() << "screen at the end of the test: " << sichere("ende");
+    if (HasFailure() && dpy)
+        std::cerr << "[   e2e    ] screen at the end of the test: " << sichere("ende")
+                  << "\n[   e2e    ] the game's output: " << spielProtokoll() << "\n";
     spiel.beende();
     if (dpy) XCloseDisplay(dpy);
     dpy = nullptr;

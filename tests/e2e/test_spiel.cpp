@@ -47,25 +47,32 @@ TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
     // moves one step.
     const bool nachOben = kreis != Ort{50, 30} && kreis != Ort{50, 10};
     const auto& r = nach(alle, nachOben ? "W" : "A");
-    const Ort ziel = art.brettFokus ? Ort{50 + r.dx, 50 + r.dy} : Ort{nachOben ? 50 : 10, nachOben ? 10 : 50};
+    const Ort einSchritt{50 + r.dx, 50 + r.dy};
+    const Ort amRand{nachOben ? 50 : 10, nachOben ? 10 : 50};
     const Ort k = kreis;
+    // Where the board shows the square after the held key: one step or at the border.
+    const auto wohin = [&](const Bild& b, std::string& warum) -> std::optional<Ort> {
+        auto z = leseZellen(b, &warum);
+        if (!z) return std::nullopt;
+        for (const Ort o : {einSchritt, amRand})
+            if (findeKreise(*z, o) == std::vector<Ort>{k}) return o;
+        warum = "expected the square at " + text(einSchritt) + " or " + text(amRand) + ", " + beschreibeFormen(*z);
+        return std::nullopt;
+    };
     halte(r.taste, 500ms);
-    ASSERT_TRUE(warte("the held key " + std::string(r.name) + " to leave the square at " + text(ziel), 5s,
-                      [&](const Bild& b, std::string& warum) {
-                          auto z = leseZellen(b, &warum);
-                          if (!z) return false;
-                          if (findeKreise(*z, ziel) == std::vector<Ort>{k}) return true;
-                          warum = beschreibeFormen(*z);
-                          return false;
-                      }));
+    ASSERT_TRUE(warte("the held key " + std::string(r.name) + " to move the square", 5s,
+                      [&](const Bild& b, std::string& warum) { return wohin(b, warum).has_value(); }));
     Bild danach;
     ASSERT_TRUE(warteAufRuhe("the board after the held key", brettLinks, brettOben, brettBreite, brettHoehe, 300ms,
                              &danach));
-    auto z = leseZellen(danach);
-    ASSERT_TRUE(z && findeKreise(*z, ziel) == std::vector<Ort>{k})
-        << "the square went on past " << text(ziel) << ": " << (z ? beschreibeFormen(*z) : "unreadable")
+    std::string warum;
+    const auto gesehen = wohin(danach, warum);
+    ASSERT_TRUE(gesehen) << warum;
+    EXPECT_EQ(*gesehen, art.brettFokus ? einSchritt : amRand)
+        << (art.brettFokus ? "with the board focused a held key must count once"
+                           : "with no widget focused every repeat of a held key must reach the game")
         << "; screen: " << sichere("gehalten");
-    quadrat = ziel;
+    quadrat = *gesehen;
 
     ASSERT_TRUE(spieleZuEnde(alle));
     const auto seitStart = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - spielStart).count();
