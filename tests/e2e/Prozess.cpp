@@ -72,7 +72,9 @@ Kindprozess Kindprozess::starte(const std::vector<std::string>& argv, const Umge
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // SIGTERM rather than SIGKILL: an X server that is told to stop removes its lock file
+        // and socket, a killed one leaves them behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != eltern) _exit(126); // the test died before the line above
         if (ausgabe >= 0) {
             dup2(ausgabe, STDOUT_FILENO);

@@ -1,6 +1,6 @@
 // Child processes of the end-to-end tests (X server, game, helpers).
 //
-// A child runs in a process group of its own and gets SIGKILL when the test process dies, so a
+// A child runs in a process group of its own and gets SIGTERM when the test process dies, so a
 // crashed or killed test leaves nothing running. The object always reaps its child.
 #pragma once
 
