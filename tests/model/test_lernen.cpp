@@ -263,6 +263,11 @@ TEST(LeseUhr, ReadsTheStopwatchWithoutStoppingIt) {
     EXPECT_FALSE(wp.TimerLaeuft.load());
     uhr->stelle(5'000'000'000 + 4'500'000'000);
     EXPECT_EQ(wp.LeseUhr(), 4500); // still since the same start
+
+    // The display loop holds the clock until it ends; the board object must outlive it.
+    const auto bis = std::chrono::steady_clock::now() + 10s;
+    while (uhr.use_count() > 2 && std::chrono::steady_clock::now() < bis) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(uhr.use_count(), 2);
 }
 
 TEST(TextZeigen, SetsTheTextLabelFromAnyThread) {

@@ -313,7 +313,7 @@ TEST_F(Platzieren, PlacingsFromSeveralThreadsTakeTurns) {
 TEST_F(Platzieren, FromAListenerOrReceiverItReturnsNothingAtOnce) {
     // Called on the thread that delivers the input, a placing would wait for itself.
     struct Rufer : wirkpult::TastaturInterface, wirkpult::MausInterface {
-        std::shared_ptr<Malflaeche> mal;
+        Malflaeche* mal = nullptr; // the surface holds the caller: no owning pointer back
         std::vector<std::string> ergebnisse;
         void TasteGedrueckt(const std::string&) override {
             ergebnisse.push_back(beschreibe(mal->NeuerKreisInteraktiv().get()));
@@ -333,7 +333,7 @@ TEST_F(Platzieren, FromAListenerOrReceiverItReturnsNothingAtOnce) {
         }
     };
     auto r = std::make_shared<Rufer>();
-    r->mal = mal;
+    r->mal = mal.get();
     mal->WillTasteninfo(r);
     mal->NeuesElementHinzu("r", std::make_shared<attrappe::Feld>(0, 0, 400, 500), r);
 
