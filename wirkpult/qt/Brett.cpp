@@ -239,8 +239,10 @@ bool Brett::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Tab reaches the listeners before it moves the focus on.
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            keyPressEvent(k);
-            if (!k->isAutoRepeat() && !umschalter_->Kurzwahl(*k))
+            k->accept();
+            if (istWiederholung(*k)) return true;
+            melde(*k);
+            if (!umschalter_->Kurzwahl(*k))
                 focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
             return true;
         }
@@ -252,12 +254,30 @@ bool Brett::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void Brett::keyPressEvent(QKeyEvent* e) {
-    e->accept();
-    if (e->isAutoRepeat()) return; // a held key counts once while the board has the focus
-    if (auto name = tastenname(*e)) faden_->Schicke([mal = mal_, n = std::move(*name)] { mal->KeyDown({n}); });
+// X sends each auto-repeat of a held key as a release and a press with one timestamp, and Qt
+// on X11 does not mark every such press as a repeat (it looks ahead for the press, which may
+// not have arrived yet). There, a press that carries the timestamp of the same key's release
+// is one. (Synthetic events elsewhere may all share one timestamp, so only on X11.)
+bool Brett::istWiederholung(const QKeyEvent& e) {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool paar = x11 && losgelassen_.gueltig && e.timestamp() == losgelassen_.zeit &&
+                      e.key() == losgelassen_.taste && e.nativeScanCode() == losgelassen_.code;
+    losgelassen_.gueltig = false;
+    return e.isAutoRepeat() || paar;
 }
 
-void Brett::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+void Brett::melde(const QKeyEvent& e) {
+    if (auto name = tastenname(e)) faden_->Schicke([mal = mal_, n = std::move(*name)] { mal->KeyDown({n}); });
+}
+
+void Brett::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+    if (!istWiederholung(*e)) melde(*e); // a held key counts once while the board has the focus
+}
+
+void Brett::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+    losgelassen_ = {true, e->timestamp(), e->key(), e->nativeScanCode()};
+}
 
 } // namespace wirkpult

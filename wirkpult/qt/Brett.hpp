@@ -69,6 +69,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    bool istWiederholung(const QKeyEvent& e);
+    void melde(const QKeyEvent& e); // the key's name to the listeners, on the event thread
     void berechne(int breite, int hoehe, qreal dpr);
     void merkeGeometrie();
     bool drueber(QPointF p) const;
@@ -87,6 +89,12 @@ private:
 
     Geste geste_;
     QPointF letzterPunkt_;
+    struct Loslassen {
+        bool gueltig = false;
+        quint64 zeit = 0;
+        int taste = 0;
+        quint32 code = 0;
+    } losgelassen_; // the last key release, to tell auto-repeats from new presses
 };
 
 // The surface's raster: the board widget, reached through the window's gate. Answers from the
