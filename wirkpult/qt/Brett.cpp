@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "Tastenname.hpp"
@@ -57,8 +58,7 @@ int geraetepunkte(int einheiten, qreal dpr) noexcept {
 Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden,
              std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
     : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), faden_(std::move(faden)),
-      umschalter_(std::move(umschalter)), lage_(std::make_shared<Brettlage>()),
-      schnappschuss_(std::make_unique<Malflaeche::Schnappschuss>()) {
+      umschalter_(std::move(umschalter)), lage_(std::make_shared<Brettlage>()) {
     // Every pixel is painted from the picture, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -80,24 +80,36 @@ void Brett::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::white);
     else
         p.drawImage(QPointF(0, 0), bild_);
+    p.end();
+    if (!gemalt_) {
+        gemalt_ = true;
+        // For start-up measurements (bench/): with WIRKPULT_ERSTES_BILD set, the end of the
+        // first paint is told by one line on standard error.
+        if (!qEnvironmentVariableIsEmpty("WIRKPULT_ERSTES_BILD")) {
+            std::fputs("wirkpult: erstes Bild\n", stderr);
+            std::fflush(stderr);
+        }
+    }
 }
 
 void Brett::berechne(int b, int h, qreal dpr) {
-    // One moment's cells and zoom; the lock is held only for the copy.
-    mal_->Schnappe(*schnappschuss_);
+    float zoom;
+    {
+        // One moment's cells and zoom, taken over under the surface's lock (as Schnappe
+        // does, but straight into the transposed copy that the picture is computed from).
+        std::lock_guard l(mal_->sperre);
+        zoom = mal_->Zoom.load();
+        rechnung_.uebernimm(*mal_->Matrix, zoom);
+    }
     berechnungen_.fetch_add(1);
     if (bild_.width() != b || bild_.height() != h) bild_ = QImage(b, h, QImage::Format_RGB32);
     if (bild_.isNull()) return; // an empty area, or no memory for one this large
     bild_.setDevicePixelRatio(dpr);
-    const Matrix& m = schnappschuss_->Zellen;
-    const float zoom = schnappschuss_->Zoom;
-    for (int yy = 0; yy < h; ++yy) {
-        auto* zeile = reinterpret_cast<QRgb*>(bild_.scanLine(yy));
-        for (int xx = 0; xx < b; ++xx) {
-            const int grau = bildpunkt(m, zoom, xx, yy) >> 8;
-            zeile[xx] = qRgb(grau, grau, grau);
-        }
-    }
+    // Exactly the pixels of the render rule (bildpunkt), black and white as its grey levels.
+    static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
+    rechnung_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
+                     static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), b, h,
+                     qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8));
     if (beobachter_) beobachter_(bild_, zoom);
 }
 

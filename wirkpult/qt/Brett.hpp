@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/Ereignisfaden.hpp"
 #include "wirkpult/Malflaeche.hpp"
 #include "wirkpult/Oberflaeche.hpp"
@@ -45,6 +46,8 @@ public:
     const std::shared_ptr<Brettlage>& Lage() const noexcept { return lage_; }
     // How often the picture has been computed so far.
     std::uint64_t Berechnungen() const noexcept { return berechnungen_.load(); }
+    // The picture last computed, as it is painted (GUI thread only).
+    const QImage& Bild() const noexcept { return bild_; }
     Ereignisfaden& Faden() noexcept { return *faden_; }
     // For tests: called on the GUI thread after each computation of the picture, with the
     // picture that the paints show from then on and the zoom it was computed at.
@@ -83,8 +86,9 @@ private:
     std::shared_ptr<Brettlage> lage_;
 
     std::atomic<std::uint64_t> berechnungen_{0};
-    std::unique_ptr<Malflaeche::Schnappschuss> schnappschuss_;
+    Bildrechnung rechnung_; // the snapshot of each recomputation and the plans for the image
     QImage bild_;
+    bool gemalt_ = false; // a first picture has been painted
     std::function<void(const QImage&, float)> beobachter_;
 
     Geste geste_;

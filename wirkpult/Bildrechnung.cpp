@@ -1,0 +1,195 @@
+#include "Bildrechnung.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "Malflaeche.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define WIRKPULT_SSE2 1
+#endif
+
+namespace wirkpult {
+
+namespace {
+
+constexpr std::size_t spalten = static_cast<std::size_t>(Breite);
+// A row of cells in the copy: the 400 cells, then one that is never set, for the pixels beyond
+// the board (so that every piece reads a cell), then padding to 16.
+constexpr std::size_t zeilenlaenge = spalten + 16;
+constexpr std::int32_t jenseits = static_cast<std::int32_t>(spalten);
+constexpr std::size_t zeilen = static_cast<std::size_t>(Hoehe);
+constexpr std::int32_t ausserhalb = static_cast<std::int32_t>(Hoehe); // the row beyond the board
+constexpr std::int32_t schwarzeZeile = -1;
+
+// Cells [x0, x0 + 16) x [y0, y0 + 16) of m into t, transposed.
+void transponiere16(const Matrix& m, std::size_t x0, std::size_t y0, std::uint8_t* t) noexcept {
+#if WIRKPULT_SSE2
+    __m128i r[16];
+    for (std::size_t i = 0; i < 16; ++i)
+        r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m.Punkte[x0 + i][y0]));
+    // Register k and byte b as one 8-bit index (k, b): interleaving the bytes of register k
+    // with those of k + 8 into registers 2k and 2k + 1 rotates that index left by one bit.
+    // Four rounds swap its halves, which is the transposition.
+    for (int runde = 0; runde < 4; ++runde) {
+        __m128i n[16];
+        for (int k = 0; k < 8; ++k) {
+            n[2 * k] = _mm_unpacklo_epi8(r[k], r[k + 8]);
+            n[2 * k + 1] = _mm_unpackhi_epi8(r[k], r[k + 8]);
+        }
+        std::copy(n, n + 16, r);
+    }
+    for (std::size_t j = 0; j < 16; ++j)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + (y0 + j) * zeilenlaenge + x0), r[j]);
+#else
+    for (std::size_t i = 0; i < 16; ++i)
+        for (std::size_t j = 0; j < 16; ++j) t[(y0 + j) * zeilenlaenge + x0 + i] = m.Punkte[x0 + i][y0 + j];
+#endif
+}
+
+// n pixels from n consecutive cells.
+void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::uint32_t schwarz,
+           std::uint32_t weiss) noexcept {
+    std::uint32_t k = 0;
+#if WIRKPULT_SSE2
+    if (n >= 16) {
+        // weiss ^ (black-mask & (schwarz ^ weiss)), a mask of 0xffffffff per black cell
+        const __m128i w = _mm_set1_epi32(static_cast<int>(weiss));
+        const __m128i d = _mm_set1_epi32(static_cast<int>(schwarz ^ weiss));
+        const __m128i null = _mm_setzero_si128();
+        const auto block = [&](std::uint32_t i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zelle + i));
+            const __m128i b = _mm_cmpgt_epi8(v, null); // 0xff per black cell
+            const __m128i lo = _mm_unpacklo_epi8(b, b), hi = _mm_unpackhi_epi8(b, b);
+            auto* ziel = reinterpret_cast<__m128i*>(z + i);
+            _mm_storeu_si128(ziel, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(lo, lo), d)));
+            _mm_storeu_si128(ziel + 1, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(lo, lo), d)));
+            _mm_storeu_si128(ziel + 2, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(hi, hi), d)));
+            _mm_storeu_si128(ziel + 3, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(hi, hi), d)));
+        };
+        for (; k + 16 <= n; k += 16) block(k);
+        if (k < n) block(n - 16); // the last 16 again, overlapping: same values
+        return;
+    }
+#endif
+    for (; k < n; ++k) z[k] = zelle[k] ? schwarz : weiss;
+}
+
+} // namespace
+
+Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
+    std::uint8_t* aussen = zeilen_.data() + zeilen * zeilenlaenge;
+    aussen[0] = aussen[spalten - 1] = 1;
+}
+
+void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
+    std::uint8_t* t = zeilen_.data();
+    constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
+    for (std::size_t y0 = 0; y0 < volleZeilen; y0 += 16)
+        for (std::size_t x0 = 0; x0 < spalten; x0 += 16) transponiere16(m, x0, y0, t);
+    for (std::size_t x = 0; x < spalten; ++x)
+        for (std::size_t y = volleZeilen; y < zeilen; ++y) t[y * zeilenlaenge + x] = m.Punkte[x][y];
+    // The frame columns are black on every row, set or not.
+    for (std::size_t y = 0; y < zeilen; ++y) t[y * zeilenlaenge] = t[y * zeilenlaenge + spalten - 1] = 1;
+    zoom_ = zoom;
+}
+
+void Bildrechnung::planeSpalten(int breite) {
+    stuecke_.clear();
+    const auto ub = static_cast<std::uint32_t>(breite);
+    for (std::uint32_t xx = 0; xx < ub; ++xx) {
+        const std::int64_t x = zelleBei(static_cast<float>(xx), zoom_);
+        const std::int32_t zelle = x >= 0 && x < Breite ? static_cast<std::int32_t>(x) : jenseits;
+        if (!stuecke_.empty()) {
+            Stueck& s = stuecke_.back();
+            const bool gleich = s.art != Stueck::Art::Folge && zelle == s.zelle;
+            // (A Folge is at most 400 long, so the sum stays small.)
+            const bool weiter = (s.art == Stueck::Art::Folge || s.laenge == 1) && zelle != jenseits &&
+                                s.zelle != jenseits && zelle == s.zelle + static_cast<std::int32_t>(s.laenge);
+            if (gleich) {
+                ++s.laenge;
+                continue;
+            }
+            if (weiter) {
+                s.art = Stueck::Art::Folge;
+                ++s.laenge;
+                continue;
+            }
+        }
+        stuecke_.push_back({Stueck::Art::Lauf, zelle, 1});
+    }
+    // A run of up to 4 pixels with 4 pixels of the row left from its start is written with one
+    // 4-pixel store; the pieces after it overwrite the excess.
+    std::uint32_t xx = 0;
+    for (Stueck& s : stuecke_) {
+        if (s.art == Stueck::Art::Lauf && s.laenge <= 4 && ub - xx >= 4) s.art = Stueck::Art::KurzerLauf;
+        xx += s.laenge;
+    }
+    planBreite_ = breite;
+    spaltenZoom_ = std::bit_cast<std::uint32_t>(zoom_);
+}
+
+void Bildrechnung::planeZeilen(int hoehe) {
+    zeilenquelle_.resize(static_cast<std::size_t>(hoehe));
+    for (std::size_t yy = 0; yy < zeilenquelle_.size(); ++yy) {
+        const std::int64_t y = zelleBei(static_cast<float>(yy), zoom_);
+        if (y == 0 || y == Hoehe - 1)
+            zeilenquelle_[yy] = schwarzeZeile; // a frame row runs across the whole raster
+        else if (y > 0 && y < Hoehe)
+            zeilenquelle_[yy] = static_cast<std::int32_t>(y);
+        else
+            zeilenquelle_[yy] = ausserhalb;
+    }
+    planHoehe_ = hoehe;
+    zeilenZoom_ = std::bit_cast<std::uint32_t>(zoom_);
+}
+
+void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe,
+                          std::uint32_t schwarz, std::uint32_t weiss) {
+    if (breite <= 0 || hoehe <= 0) return;
+    const std::uint32_t zoomBits = std::bit_cast<std::uint32_t>(zoom_);
+    if (breite != planBreite_ || zoomBits != spaltenZoom_) planeSpalten(breite);
+    if (hoehe != planHoehe_ || zoomBits != zeilenZoom_) planeZeilen(hoehe);
+
+    const std::uint32_t d = schwarz ^ weiss;
+    const std::size_t b = static_cast<std::size_t>(breite);
+    std::int32_t vorige = schwarzeZeile - 1; // no row yet
+    for (std::size_t yy = 0; yy < zeilenquelle_.size(); ++yy) {
+        std::uint32_t* z = bild + yy * zeilenabstand;
+        const std::int32_t quelle = zeilenquelle_[yy];
+        if (quelle == vorige) {
+            std::memcpy(z, z - zeilenabstand, b * sizeof(std::uint32_t));
+            continue;
+        }
+        vorige = quelle;
+        if (quelle == schwarzeZeile) {
+            std::fill_n(z, b, schwarz);
+            continue;
+        }
+        const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
+        for (const Stueck& s : stuecke_) {
+            // Without a branch on the cell: its colour as weiss ^ (0 or all ones & d).
+            const std::uint32_t farbe = weiss ^ ((0u - zelle[s.zelle]) & d);
+            switch (s.art) {
+            case Stueck::Art::Folge:
+                folge(zelle + s.zelle, z, s.laenge, schwarz, weiss);
+                break;
+            case Stueck::Art::KurzerLauf:
+#if WIRKPULT_SSE2
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(z), _mm_set1_epi32(static_cast<int>(farbe)));
+#else
+                std::fill_n(z, 4, farbe);
+#endif
+                break;
+            case Stueck::Art::Lauf:
+                std::fill_n(z, s.laenge, farbe);
+                break;
+            }
+            z += s.laenge;
+        }
+    }
+}
+
+} // namespace wirkpult

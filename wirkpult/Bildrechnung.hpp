@@ -1,0 +1,64 @@
+// The board picture as a 32-bit image, computed in bulk: every pixel exactly as bildpunkt
+// (Malflaeche.hpp) gives it, at a cost close to writing the image once.
+//
+// Plain C++ on a pixel buffer, so that the window layer only hands in its image's memory.
+// How it gets there:
+// - which cell column each pixel column shows, and which cell row each pixel row shows, is
+//   worked out once per size and zoom with zelleBei, the same single-precision quotient as
+//   the per-pixel rule;
+// - the cells are taken over transposed (one contiguous byte row per cell row), with the frame
+//   columns 0 and 399 set, so a pixel row is read from one cell row left to right;
+// - a pixel row is cut into pieces: a stretch that shows consecutive cells one pixel each is
+//   converted 16 cells at a time (SSE2 where the compiler has it, plain loops elsewhere), a
+//   stretch that shows one cell (or the white beyond the board) is filled;
+// - a pixel row that shows the same cell row as the one above it is a copy of that row;
+//   the frame rows 0 and 499 are black across the whole raster.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Matrix.hpp"
+
+namespace wirkpult {
+
+class Bildrechnung {
+public:
+    Bildrechnung();
+
+    // Takes the cells of m and the zoom as the state to show; the cells are copied, so m may
+    // change afterwards. Call it under whatever lock guards m: the copy is the snapshot.
+    void uebernimm(const Matrix& m, float zoom) noexcept;
+
+    // Writes the picture of the state taken over: breite x hoehe pixels, pixel row yy at
+    // bild + yy * zeilenabstand (in pixels, at least breite), black pixels as schwarz, the
+    // others as weiss. Sizes of 0 or less write nothing.
+    void fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
+                std::uint32_t weiss);
+
+    // A piece of a pixel row (public for the implementation's helpers only).
+    struct Stueck {
+        enum class Art : std::uint8_t { Folge, Lauf, KurzerLauf };
+        Art art;
+        std::int32_t zelle;   // first cell column shown; 400: white beyond the board
+        std::uint32_t laenge; // pixels
+    };
+
+private:
+    void planeSpalten(int breite);
+    void planeZeilen(int hoehe);
+
+    // Cell rows 0 to 499 transposed, then a row for the pixel rows beyond the board (only the
+    // frame columns set); one byte per cell, 0 or 1.
+    std::vector<std::uint8_t> zeilen_;
+    float zoom_ = 1.0f;
+
+    // The plans, for the size and zoom they were made for.
+    std::vector<Stueck> stuecke_;
+    std::vector<std::int32_t> zeilenquelle_; // per pixel row: a row of zeilen_, or -1 for black
+    int planBreite_ = -1, planHoehe_ = -1;
+    std::uint32_t spaltenZoom_ = 0, zeilenZoom_ = 0; // the zoom's bits for each plan
+};
+
+} // namespace wirkpult
