@@ -25,31 +25,22 @@ constexpr std::int64_t minI64 = std::numeric_limits<std::int64_t>::min();
 
 using Zellen = std::set<std::pair<std::int64_t, std::int64_t>>;
 
-// The textbook midpoint walk, one step per cell, over the whole line (short lines only).
+// The textbook midpoint walk, one step per cell, over the whole line (short lines only): along
+// the longer axis a, stepping the other axis b whenever the decision value turns positive.
 Zellen walk(i128 x1, i128 y1, i128 x2, i128 y2) {
     const i128 dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    const bool xHaupt = dx >= dy;
+    const i128 da = xHaupt ? dx : dy, db = xHaupt ? dy : dx;
+    const int sa = (xHaupt ? x2 >= x1 : y2 >= y1) ? 1 : -1, sb = (xHaupt ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    i128 a = xHaupt ? x1 : y1, b = xHaupt ? y1 : x1, d = 2 * db - da;
     Zellen z;
-    if (dx >= dy) {
-        i128 d = 2 * dy - dx, y = y1;
-        for (i128 i = 0, x = x1; i <= dx; ++i, x += sx) {
-            z.insert({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
-            if (d > 0) {
-                y += sy;
-                d -= 2 * dx;
-            }
-            d += 2 * dy;
+    for (i128 i = 0; i <= da; ++i, a += sa) {
+        z.insert({static_cast<std::int64_t>(xHaupt ? a : b), static_cast<std::int64_t>(xHaupt ? b : a)});
+        if (d > 0) {
+            b += sb;
+            d -= 2 * da;
         }
-    } else {
-        i128 d = 2 * dx - dy, x = x1;
-        for (i128 i = 0, y = y1; i <= dy; ++i, y += sy) {
-            z.insert({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
-            if (d > 0) {
-                x += sx;
-                d -= 2 * dy;
-            }
-            d += 2 * dx;
-        }
+        d += 2 * db;
     }
     return z;
 }
