@@ -26,7 +26,7 @@ export DISPLAY=":$nummer"
 
 "$programm" >"$ablage/ausgabe.log" 2>&1 &
 prog=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do  # up to 30 s on a loaded machine
   xdotool search --name '^Wirkpult$' >/dev/null 2>&1 && break
   sleep 0.1
 done
