@@ -290,8 +290,11 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
         sel->Objekt->SetY(ganz::minusWrap(zelleBei(pe.Y, z), DragY));
         DragEv = pe;
     }
+    // The redraw of NeuZeichen, but leaving the switch alone: it is on, as just seen under the
+    // lock, unless a routine has switched it off since (it writes without the lock), and then
+    // it stays off.
     if (!Zeichnen.load()) return;
-    neuZeichnenGesperrt();
+    bildNeuGesperrt();
     l.unlock();
     Repaint();
 }
@@ -319,7 +322,7 @@ void Malflaeche::DragEnd() {
     sel->Objekt->SetX(ganz::minusWrap(zelleBei(DragEv->X, z), DragX));
     sel->Objekt->SetY(ganz::minusWrap(zelleBei(DragEv->Y, z), DragY));
     if (!Zeichnen.load()) return;
-    neuZeichnenGesperrt();
+    bildNeuGesperrt(); // as in Dragged: the switch stays as the routine left it
     l.unlock();
     Repaint();
 }
