@@ -28,6 +28,21 @@ struct Raster : wirkpult::RasterInterface {
     bool Visible() const override { return true; }
 };
 
+// A label that keeps the last text set; safe from any thread, like the window's.
+struct Schild : wirkpult::LabelInterface {
+    mutable std::mutex m;
+    std::string text;
+    explicit Schild(std::string anfang = {}) : text(std::move(anfang)) {}
+    std::string Text() const override {
+        std::lock_guard l(m);
+        return text;
+    }
+    void SetText(const std::string& s) override {
+        std::lock_guard l(m);
+        text = s;
+    }
+};
+
 // Records every key it hears.
 struct Hoerer : wirkpult::TastaturInterface {
     std::vector<std::string> tasten;

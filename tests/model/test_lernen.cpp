@@ -63,19 +63,7 @@ struct MerkUhr : wirkpult::UhrInterface {
     }
 };
 
-// A label that keeps the last text set.
-struct Schild : wirkpult::LabelInterface {
-    mutable std::mutex m;
-    std::string text;
-    std::string Text() const override {
-        std::lock_guard l(m);
-        return text;
-    }
-    void SetText(const std::string& s) override {
-        std::lock_guard l(m);
-        text = s;
-    }
-};
+using attrappe::Schild;
 
 } // namespace
 

@@ -93,18 +93,6 @@ struct Stelluhr : wirkpult::UhrInterface {
     }
 };
 
-struct Etikett : wirkpult::LabelInterface {
-    mutable std::mutex m;
-    std::string text = "0000";
-    std::string Text() const override {
-        std::lock_guard l(m);
-        return text;
-    }
-    void SetText(const std::string& s) override {
-        std::lock_guard l(m);
-        text = s;
-    }
-};
 
 // A board as a user routine gets it, minus the window. A stopwatch display loop may still
 // touch it after the test, so it is never freed; the list keeps it reachable.
@@ -113,7 +101,7 @@ Wirkpult& neuesBrett() {
     auto* wp = new Wirkpult;
     alle->push_back(wp);
     wp->Mal = wirkpult::NewMalflaeche();
-    wp->LabelTime = std::make_shared<Etikett>();
+    wp->LabelTime = std::make_shared<attrappe::Schild>("0000");
     return *wp;
 }
 
