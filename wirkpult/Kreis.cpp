@@ -158,7 +158,7 @@ void Kreis::Zeichnen(Matrix& m) const {
 }
 
 std::string Kreis::String() const {
-    return "Kreis: " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(Radius);
+    return beschrifte("Kreis: ", {X, Y, Radius});
 }
 
 std::shared_ptr<Kreis> NewKreis(std::int64_t x, std::int64_t y, std::int64_t radius) {

@@ -113,8 +113,7 @@ void Linie::Zeichnen(Matrix& m) const {
 }
 
 std::string Linie::String() const {
-    return "Linie: " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(X2) + " " +
-           std::to_string(Y2);
+    return beschrifte("Linie: ", {X, Y, X2, Y2});
 }
 
 std::shared_ptr<Linie> NewLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {

@@ -9,4 +9,15 @@ void Punkt::Verschieben(std::int64_t x, std::int64_t y) {
     Y = ganz::plusWrap(Y, y);
 }
 
+std::string beschrifte(std::string_view titel, std::initializer_list<std::int64_t> zahlen) {
+    std::string t(titel);
+    const char* zwischen = "";
+    for (std::int64_t z : zahlen) {
+        t += zwischen;
+        t += std::to_string(z);
+        zwischen = " ";
+    }
+    return t;
+}
+
 } // namespace wirkpult

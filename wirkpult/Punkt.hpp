@@ -1,6 +1,10 @@
 // A single cell, and the position part of every other shape.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "Matrix.hpp"
 
 namespace wirkpult {
@@ -21,5 +25,9 @@ struct Punkt : Geo {
     void Verschieben(std::int64_t x, std::int64_t y) override;
     void Zeichnen(Matrix& m) const override { m.setzePunkt(X, Y); }
 };
+
+// A shape's text form: its caption, then the numbers in decimal ("-" for negatives), parted
+// by single blanks: beschrifte("Kreis: ", {10, 20, 30}) is "Kreis: 10 20 30".
+std::string beschrifte(std::string_view titel, std::initializer_list<std::int64_t> zahlen);
 
 } // namespace wirkpult

@@ -41,8 +41,7 @@ void Rechteck::Zeichnen(Matrix& m) const {
 }
 
 std::string Rechteck::String() const {
-    return "Rechteck: " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(Breite) + " " +
-           std::to_string(Hoehe);
+    return beschrifte("Rechteck: ", {X, Y, Breite, Hoehe});
 }
 
 std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {

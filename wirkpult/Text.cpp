@@ -54,7 +54,7 @@ void Text::Zeichnen(Matrix& m) const {
     }
 }
 
-std::string Text::String() const { return "Text: " + std::to_string(X) + " " + std::to_string(Y) + " " + Text; }
+std::string Text::String() const { return beschrifte("Text: ", {X, Y}) + " " + Text; }
 
 std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s) {
     auto t = std::make_shared<Text>();
