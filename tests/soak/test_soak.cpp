@@ -1,0 +1,163 @@
+// A long game: a million moves (fewer under the sanitizers) through the game's keyboard
+// listener on a board without a window. Each move wipes the board and draws it anew, so the shapes and the matrix of the
+// board before must be released: the resident set stays flat, and the shapes of an earlier
+// board are gone. Under LeakSanitizer the same run also shows nothing unreachable at exit.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/Quadrat.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#if defined(SOAK_ASAN) || defined(__SANITIZE_THREAD__)
+#define SOAK_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SOAK_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// The sanitizers' allocators map and unmap every matrix (a block of 200 KB) anew, which makes
+// a move some 30 to 100 times slower: there the soak is shorter. WIRKPULT_SOAK_ZUEGE (100 or
+// more) sets the number of moves.
+#ifdef SOAK_SANITIZER
+constexpr long standardZuege = 10'000;
+#else
+constexpr long standardZuege = 1'000'000;
+#endif
+constexpr std::int64_t spielraumKiB = 4 * 1024;
+
+long zugzahl() {
+    const char* s = std::getenv("WIRKPULT_SOAK_ZUEGE");
+    const long n = s ? std::atol(s) : 0;
+    return n >= 100 ? n : standardZuege;
+}
+
+// The resident set in KiB (second field of statm, in pages).
+std::int64_t residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t gesamt = 0, resident = -1;
+    statm >> gesamt >> resident;
+    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Weak references to everything the board holds at this moment.
+struct Vorher {
+    std::vector<std::weak_ptr<wirkpult::Geo>> formen;
+    std::weak_ptr<wirkpult::Matrix> matrix;
+};
+
+Vorher merke(const wirkpult::Malflaeche& mal) {
+    std::lock_guard l(mal.sperre);
+    Vorher v{{}, mal.Matrix};
+    for (const auto& o : mal.Objekte) v.formen.push_back(o);
+    return v;
+}
+
+bool freigegeben(const Vorher& v) {
+    for (const auto& f : v.formen)
+        if (!f.expired()) return false;
+    return v.matrix.expired();
+}
+
+// The key that steps the square toward the circle, as a player would press it; on the circle
+// already (it may land there after a catch), any step that stays on the board.
+const wirkpult::TastenEreignis& zumKreis(const spiel::Quadrat& q) {
+    static const wirkpult::TastenEreignis tasten[3][3] = {
+        {{"Q"}, {"A"}, {"Y"}}, // [dx + 1][dy + 1]
+        {{"W"}, {"D"}, {"X"}},
+        {{"E"}, {"D"}, {"C"}},
+    };
+    const auto richtung = [](std::int64_t von, std::int64_t nach) { return von < nach ? 2 : (von > nach ? 0 : 1); };
+    const int dx = richtung(q.x, q.xkreis), dy = richtung(q.y, q.ykreis);
+    if (dx == 1 && dy == 1) return q.x < 290 ? tasten[1][1] : tasten[0][1];
+    return tasten[dx][dy];
+}
+
+int fehler(const std::string& was) {
+    std::fprintf(stderr, "FAILED: %s\n", was.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main() {
+    // The board of a run lives as long as the process, as under the window.
+    static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
+    wp->Mal = wirkpult::NewMalflaeche();
+    const std::shared_ptr<spiel::Quadrat> spiel = spiel::NewQuadrat(wp);
+    // A game that does not end within the soak: catches still count and move the circle.
+    spiel->zuFangen = std::numeric_limits<std::int64_t>::max();
+
+    // The square chases the circle: every move is taken and redraws the board, every few
+    // moves a catch places the circle anew and redraws once more.
+    const long zuege = zugzahl();
+    const long aufwaermen = zuege / 50; // moves before the first reading: the heap takes its shape
+    const long messabstand = zuege / 20; // moves between two readings
+    std::int64_t amAnfang = -1, hoechstens = -1;
+    long nichtFreigegeben = 0, stillstand = 0;
+    for (long zug = 0; zug < zuege; ++zug) {
+        const bool messen = zug >= aufwaermen && (zug - aufwaermen) % messabstand == 0;
+        Vorher vorher;
+        if (messen) vorher = merke(*wp->Mal);
+        const std::int64_t x = spiel->x, y = spiel->y;
+        wp->Mal->taste(zumKreis(*spiel));
+        if (spiel->x == x && spiel->y == y) ++stillstand;
+        if (messen) {
+            if (!freigegeben(vorher)) ++nichtFreigegeben;
+            const std::int64_t kib = residentKiB();
+            if (amAnfang < 0) amAnfang = kib;
+            hoechstens = std::max(hoechstens, kib);
+        }
+    }
+    const std::int64_t amEnde = residentKiB();
+    hoechstens = std::max(hoechstens, amEnde);
+    wp->StoppeUhr();
+
+    const std::int64_t gefangen = std::numeric_limits<std::int64_t>::max() - spiel->zuFangen;
+    std::size_t formen = 0, hoerer = 0;
+    {
+        std::lock_guard l(wp->Mal->sperre);
+        formen = wp->Mal->Objekte.size();
+        hoerer = wp->Mal->Tasteninteressiert.size();
+    }
+    std::printf("%ld moves, %lld catches; resident set after %ld moves %lld KiB, at the end %lld KiB, "
+                "at most %lld KiB\n",
+                zuege, static_cast<long long>(gefangen), aufwaermen, static_cast<long long>(amAnfang),
+                static_cast<long long>(amEnde), static_cast<long long>(hoechstens));
+
+    if (spiel->beendet) return fehler("the game ended");
+    if (stillstand != 0) return fehler("the square stood still on " + std::to_string(stillstand) + " moves");
+    if (gefangen < zuege / 20) return fehler("only " + std::to_string(gefangen) + " catches");
+    if (formen != 2) return fehler("the board holds " + std::to_string(formen) + " shapes, not the square and the circle");
+    if (hoerer != 1) return fehler("the board has " + std::to_string(hoerer) + " listeners");
+    if (nichtFreigegeben != 0)
+        return fehler(std::to_string(nichtFreigegeben) + " wiped boards kept their shapes or matrix");
+#ifdef SOAK_ASAN
+    // Freed blocks wait in AddressSanitizer's quarantine (up to 256 MiB) before they are used
+    // again, so the resident set grows here by design; LeakSanitizer checks at exit instead.
+    std::printf("resident set not compared under AddressSanitizer\n");
+#else
+    if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
+    if (hoechstens - amAnfang > spielraumKiB)
+        return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
+#endif
+    return 0;
+}
