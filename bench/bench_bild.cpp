@@ -75,6 +75,27 @@ void proPixel(benchmark::State& state, Raster r) {
     }
 }
 
+// The pair that is judged: the same two kinds of work, one call each per round.
+struct Paar {
+    Raster r;
+    std::vector<std::uint32_t> bild, leer;
+    wirkpult::Bildrechnung rechnung;
+    explicit Paar(Raster raster)
+        : r(std::move(raster)), bild(static_cast<std::size_t>(r.breite) * static_cast<std::size_t>(r.hoehe)),
+          leer(bild.size()) {}
+    void rechne() {
+        rechnung.uebernimm(zellen(), r.zoom);
+        rechnung.fuelle(bild.data(), static_cast<std::size_t>(r.breite), r.breite, r.hoehe, schwarz, weiss);
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    void memset() {
+        std::memset(leer.data(), 0xff, leer.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(leer.data());
+        benchmark::ClobberMemory();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,12 +104,13 @@ int main(int argc, char** argv) {
     const double ziele[] = {6.0, 3.0};
     for (int i = 0; i < 2; ++i) {
         const Raster& r = raster[i];
-        const std::string memset = std::string("memset/").append(r.name);
-        const std::string bild = std::string("Bild/").append(r.name);
-        benchmark::RegisterBenchmark(memset.c_str(), memsetBild, r);
-        benchmark::RegisterBenchmark(bild.c_str(), bildRechnen, r);
+        benchmark::RegisterBenchmark(std::string("memset/").append(r.name).c_str(), memsetBild, r);
+        benchmark::RegisterBenchmark(std::string("Bild/").append(r.name).c_str(), bildRechnen, r);
         benchmark::RegisterBenchmark(std::string("proPixel/").append(r.name).c_str(), proPixel, r);
-        bericht.regel(std::string("picture ").append(r.name).append(" / memset"), bild, memset, ziele[i]);
+        auto paar = std::make_shared<Paar>(r);
+        bericht.paar(std::string("picture ").append(r.name).append(" / memset"),
+                     std::string("Bild:memset/").append(r.name), [paar] { paar->rechne(); },
+                     [paar] { paar->memset(); }, ziele[i], 2000);
     }
     return bank::laufe(argc, argv, bericht);
 }
