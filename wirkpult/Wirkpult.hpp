@@ -102,6 +102,12 @@ public:
     // Tap at the start of the baseline, type, end with Return.
     std::shared_ptr<Text> NeuerTextInteraktiv();
 
+    // Writes the board as a PNG of 400 x 500 pixels, one per cell, frame included, whatever
+    // the zoom and the display's scale. False, with no file left behind (an existing one
+    // stays as it was), when the path cannot be written. Any thread. In the full library
+    // (wirkpult::wirkpult) only: the model alone has no image writer.
+    bool SpeichereBild(const std::string& pfad);
+
     // The clock the stopwatch reads; tests put their own.
     std::shared_ptr<UhrInterface> uhr = systemUhr();
     std::mutex uhrSperre;

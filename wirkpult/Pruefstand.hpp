@@ -1,0 +1,194 @@
+// A test bench for user routines: runs a routine against a board without a window, drives it
+// with keys, taps and drags through the board's own input routing, moves the stopwatch's
+// clock by hand, and reads the board back. For use inside any test framework:
+//
+//     Pruefstand stand(lauf);             // lauf: the demo game's routine, say
+//     stand.Zufallsstart(7);              // before the start: Zufall repeats from run to run
+//     stand.Taste("D");                   // starts the routine, lets it come to rest, sends D
+//     EXPECT_EQ(stand.AlsText(70, 50, 73, 51), "####\n#...\n"); // the square's corner
+//
+// The board is built as the window builds it (the surface, the event thread, the listeners
+// and receivers are the library's own), with three stand-ins for the window's parts: labels
+// that keep their text, a zoom field that calls its change handler as the window's does, and
+// a clock that only moves when the test says so.
+//
+// The start. The routine starts on a thread of its own, as NewWirkpult starts it, at the first
+// call that needs it (any input, waiting or reading) or at Start(); until then Zufallsstart
+// can still fix the random numbers. The board object is handed over complete, with the
+// generator seeded (with the seed given, or with the time, as NewWirkpult does).
+//
+// Resting. Every input first waits until the routine and the board rest (Warte), then hands
+// the event to the event thread; every reading waits the same way first. So the steps of a
+// test follow one another as a user's would: look, press, look again. The board rests when
+//  - the routine has returned (or thrown), or waits in one of the library's waiting calls:
+//    Pause (asleep on the bench's clock) or an interactive placing (NeuerPunktInteraktiv ...);
+//  - the event thread has nothing left to do, or its listener waits in Pause;
+//  - a stopwatch loop that the clock woke has written its label and sleeps again (or ended),
+//    and a stopwatch just started has written its first "0000".
+// All of these are states the bench sees change, so a rest is found deterministically. A
+// routine that waits in any other way (a loop of its own, its own lock, a real sleep) is not
+// resting: Warte then gives up after the bench's patience (Geduld) and answers false, and the
+// reading that asked goes ahead with the board as it is.
+//
+// The clock. The stopwatch and Pause read a clock that stands still until Uhr(ms) moves it.
+// Uhr wakes every sleeper whose time has come, in order of their wake-up times, and lets the
+// board rest after each, so a routine that pauses 100 ms ten times runs ten rounds in
+// Uhr(1000), and the stopwatch label shows what it would show after that long. Nothing
+// sleeps or spins for real.
+//
+// Standard output. While a bench lives, the process's standard output (file descriptor 1,
+// so printf, puts, std::cout and the stopwatch's own console line alike) goes into a
+// temporary file; Ausgabe() reads what arrived since this bench began. When the last bench
+// ends, everything is written on to the real standard output, in order, so nothing is lost,
+// only delayed. It catches all of the process's output in that time, a test framework's
+// own messages included. Benches that overlap in time share one capture; other redirections
+// of descriptor 1 must nest with it (begin after the bench and end before it, or the other way
+// round). On Windows there is no capture and Ausgabe() stays empty.
+//
+// The end. The destructor lets the routine come to an end for up to abschiedsfrist: from
+// then on Pause returns at once, a waiting placing gets a tap at cell (1, 1) (and a Return,
+// for a text), and the stopwatch is stopped. A routine that has returned by then is joined
+// and the board freed (but for the board object's small stopwatch part after a stopwatch ran:
+// its display loops are detached threads that may still look at it, so that part is kept
+// until the process ends). A routine still busy after that is left running on a board
+// that is never freed; its further Pause calls, and those of its listeners, then sleep
+// until the process ends. Nothing is destroyed while a thread may still use it.
+//
+// Threads: call the bench from one thread, the test's; never from the routine or a listener.
+// Random numbers come from the one process-wide generator, so benches that run at the same
+// time draw from it in turn.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Matrix.hpp"
+
+namespace wirkpult {
+
+class Wirkpult;
+
+// A board cell, as Zellen lists them.
+struct Zelle {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    friend bool operator==(const Zelle&, const Zelle&) = default;
+};
+// "(x, y)", for test messages.
+std::ostream& operator<<(std::ostream& o, const Zelle& z);
+
+class Pruefstand {
+public:
+    using Routine = std::function<void(Wirkpult*)>;
+
+    // How long Warte waits at most, unless Geduld says otherwise.
+    static constexpr std::chrono::milliseconds grundgeduld{10'000};
+    // How long the destructor lets a routine finish.
+    static constexpr std::chrono::milliseconds abschiedsfrist{2'000};
+
+    // Builds the board; the routine (which may be empty) starts later, see above.
+    explicit Pruefstand(Routine routine);
+    ~Pruefstand();
+    Pruefstand(const Pruefstand&) = delete;
+    Pruefstand& operator=(const Pruefstand&) = delete;
+
+    // ---- the start ----------------------------------------------------------------------
+
+    // Before the start: the seed the generator gets right before the routine starts, so that
+    // its draws repeat from run to run. After the start: the generator is seeded at once.
+    void Zufallsstart(std::uint64_t seed);
+    // Starts the routine now; later calls do nothing.
+    void Start();
+
+    // ---- input, each after the board has come to rest ------------------------------------
+
+    // A key by its name ("D", "Space", "Return"), to the listeners in order, on the event
+    // thread, as a key press on the focused board gives it. Any name goes, unknown ones too.
+    void Taste(const std::string& name);
+    // A tap on cell (x, y) at the current zoom: the pointer goes to the cell's middle. Like a
+    // click in the window, it reaches the board only where the board area lies (400 x 500
+    // units from its corner); elsewhere nothing happens.
+    void Tippen(std::int64_t x, std::int64_t y);
+    // A drag with the primary button from cell (x0, y0) to cell (x1, y1), released there, as
+    // the window delivers it: the press, a first movement within the pressed cell, one drag
+    // step for each cell along the straight way (at most 1024 evenly spaced ones on a longer
+    // way), the release, and, when it is over the board area, the tap that follows the
+    // release. A press outside the board area reaches nothing, as in the window.
+    void Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    // Sets the zoom field's text to text in one change, so that its change handler (the
+    // window's zoom rules) runs on the event thread: "2" gives zoom 2, "plus" a step up.
+    void Zoom(const std::string& text);
+    // Moves the clock on by ms milliseconds (0 or less: not at all), waking each sleeper when
+    // its time comes and letting the board rest after each wake-up. True when the clock has
+    // got there; false when the board did not come to rest within the patience on the way,
+    // and the clock stands where it got to. A stopwatch's display loop that only rewrites its
+    // label is woken once for all its passes in a stretch (the label then shows the last of
+    // them), so even years cost little; a routine that pauses costs one wake-up per pause.
+    bool Uhr(std::int64_t ms);
+
+    // ---- waiting ------------------------------------------------------------------------
+
+    // Starts the routine if need be and waits until the board rests (see above), for at most
+    // the patience. True when it rests.
+    bool Warte();
+    // The patience of Warte and Uhr; 0 or less: no waiting at all.
+    void Geduld(std::chrono::milliseconds d);
+
+    // ---- reading, each after the board has come to rest -----------------------------------
+
+    // A copy of the cell matrix.
+    Matrix Brett();
+    // The cells from (x0, y0) to (x1, y1), both corners included, in whichever order they
+    // come: one line per row, '#' for a set cell and '.' for a clear one, each line ending in
+    // '\n'. Only the part on the board is shown; none of it: "".
+    std::string AlsText(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    // The whole board.
+    std::string AlsText();
+    // The set cells, row by row from the top, each row from the left.
+    std::vector<Zelle> Zellen();
+    // The texts of the time label ("0000" at the start) and of the text label ("Wirkpult").
+    std::string ZeitLabel();
+    std::string TextLabel();
+    // What reached the standard output since this bench was built (see above).
+    std::string Ausgabe();
+    // The zoom the board is shown at.
+    float Zoomfaktor();
+    // Whether the routine has returned (or ended with an exception).
+    bool Fertig();
+    // The message of an exception that ended the routine or a listener or receiver of this
+    // board ("" if none did); an exception that is no std::exception gives "unbekannt". The
+    // bench catches them, where the window would end the program.
+    std::string Ausnahme();
+    // Writes the board as a PNG, as Wirkpult::SpeichereBild does. In the full library only
+    // (wirkpult::wirkpult), not in the model alone.
+    bool SpeichereBild(const std::string& pfad);
+
+    // The board object, for what the calls above do not cover; it lives as long as the
+    // bench. Does not start the routine and does not wait.
+    Wirkpult* Pult() const noexcept;
+
+    // The pointer coordinate, in units, of the middle of cell zelle at zoom: (zelle + 0.5) *
+    // zoom, and (zelle - 0.5) * zoom for negative cells, as the cell of a coordinate is its
+    // quotient truncated toward zero. Within about 2^22 cells of the board the surface maps
+    // it back to zelle; further out to a neighbouring cell. Values beyond single precision
+    // saturate, a zoom that is not a number gives 0.
+    static float Zeigerort(std::int64_t zelle, float zoom) noexcept;
+
+    struct Kern;  // the state the bench shares with the board's threads
+    struct Teile; // what the bench owns: the board, the event thread, the routine's thread
+
+private:
+    Wirkpult& pult() const noexcept;
+    void schicke(std::function<void()> f);
+    bool warteBis(std::chrono::steady_clock::time_point frist);
+
+    std::shared_ptr<Kern> kern_;
+    std::unique_ptr<Teile> teile_;
+};
+
+} // namespace wirkpult
