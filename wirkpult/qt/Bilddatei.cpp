@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <string>
 
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -14,7 +15,8 @@
 namespace wirkpult {
 
 bool Wirkpult::SpeichereBild(const std::string& pfad) {
-    if (!Mal || pfad.empty()) return false;
+    // No file name holds a zero byte; the system would take the part before it for the name.
+    if (!Mal || pfad.empty() || pfad.find('\0') != std::string::npos) return false;
     auto s = std::make_unique<Malflaeche::Schnappschuss>();
     Mal->Schnappe(*s);
 

@@ -1,0 +1,177 @@
+// The bench against the real window: the same routine with the same seed and the same keys
+// gives the same board (keys through the window's own input path on one side, the bench's
+// on the other), and the board saved as an image, at any zoom, and not at all where it
+// cannot be written.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Pult.hpp"
+#include "game/Quadrat.hpp"
+#include "wirkpult/Pruefstand.hpp"
+
+namespace {
+
+using namespace wirkpult;
+
+// The cells in which two boards differ, the first few of them, for a readable failure.
+std::string unterschiede(const Matrix& a, const Matrix& b) {
+    std::string s;
+    int n = 0;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(Breite); ++x)
+        for (std::size_t y = 0; y < static_cast<std::size_t>(Hoehe); ++y)
+            if (a.Punkte[x][y] != b.Punkte[x][y] && n++ < 10)
+                s += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
+    return n == 0 ? "" : std::to_string(n) + " cells differ: " + s;
+}
+
+// The pixels in which two pictures differ, compared as RGB32.
+std::string unterschiede(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    std::string s;
+    int n = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i)
+            if (x.pixel(i, j) != y.pixel(i, j) && n++ < 10) s += "(" + std::to_string(i) + ", " + std::to_string(j) + ") ";
+    return n == 0 ? "" : std::to_string(n) + " pixels differ: " + s;
+}
+
+Matrix zellenVon(Wirkpult& wp) {
+    auto s = std::make_unique<Malflaeche::Schnappschuss>();
+    wp.Mal->Schnappe(*s);
+    return s->Zellen;
+}
+
+// The window's board, kept after the test: the game's stopwatch loop sleeps for real and may
+// still look at its board object when the window is gone.
+class MitFenster : public Pult {
+protected:
+    void TearDown() override {
+        a.faden->WarteLeer();
+        a.wp->StoppeUhr();
+        delete a.fenster;
+        a.faden.reset();
+        static auto* const bleibend = new std::vector<std::unique_ptr<Wirkpult>>;
+        bleibend->emplace_back(a.wp);
+    }
+    QString pfad(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+struct Taste {
+    Qt::Key qt;
+    const char* name;
+};
+
+} // namespace
+
+TEST_F(MitFenster, BenchAndWindowGiveTheSameBoardForTheSameGameSeedAndKeys) {
+    ASSERT_TRUE(dir.isValid());
+    constexpr std::uint64_t saat = 20'240'611;
+    // All eight directions, pushes against the four borders, keys the game ignores.
+    std::vector<Taste> tasten;
+    const auto mal = [&](Taste t, int n) { tasten.insert(tasten.end(), static_cast<std::size_t>(n), t); };
+    mal({Qt::Key_Q, "Q"}, 3);
+    mal({Qt::Key_W, "W"}, 1);
+    mal({Qt::Key_C, "C"}, 4);
+    mal({Qt::Key_D, "D"}, 12);
+    mal({Qt::Key_E, "E"}, 2);
+    mal({Qt::Key_X, "X"}, 20);
+    mal({Qt::Key_Y, "Y"}, 3);
+    mal({Qt::Key_A, "A"}, 16);
+    mal({Qt::Key_S, "S"}, 1);
+    mal({Qt::Key_Space, "Space"}, 1);
+    mal({Qt::Key_Up, "Up"}, 1);
+    mal({Qt::Key_5, "5"}, 1);
+
+    // The window: seeded and started as NewWirkpult does, keys through the window's input.
+    SaeeZufall(saat);
+    std::thread([wp = a.wp] { spiel::NewQuadrat(wp); }).join();
+    const Matrix anfang = zellenVon(*a.wp);
+    for (const Taste& t : tasten) QTest::keyClick(a.fenster->windowHandle(), t.qt);
+    warteAufBild();
+    const Matrix fenster = zellenVon(*a.wp);
+    const QImage fensterbild = a.brett->Bild().copy(0, 0, static_cast<int>(Breite), static_cast<int>(Hoehe));
+
+    Pruefstand stand([](Wirkpult* wp) { spiel::NewQuadrat(wp); });
+    stand.Zufallsstart(saat);
+    for (const Taste& t : tasten) stand.Taste(t.name);
+    const Matrix bank = stand.Brett();
+
+    EXPECT_EQ(unterschiede(fenster, bank), "");
+    EXPECT_NE(unterschiede(fenster, anfang), ""); // the keys moved the square
+    ASSERT_TRUE(stand.SpeichereBild(pfad("bank.png").toStdString()));
+    EXPECT_EQ(unterschiede(QImage(pfad("bank.png")), fensterbild), "");
+}
+
+TEST_F(MitFenster, TheSavedImageHasOnePixelPerCellAndTheFrameAtAnyZoom) {
+    ASSERT_TRUE(dir.isValid());
+    a.wp->NeuesRechteck(10, 20, 30, 5);
+    a.wp->NeuerText(50, 100, "Bild");
+    a.wp->NeuerPunkt(0, 250); // on the frame: black either way
+    a.wp->NeuerPunkt(398, 498);
+    const Matrix m = zellenVon(*a.wp);
+    for (const char* zoom : {"1", "3", "0.4"}) {
+        SCOPED_TRACE(zoom);
+        a.wp->zoomAendern(zoom);
+        warteAufBild();
+        const QString datei = pfad(zoom) + QStringLiteral(".png");
+        ASSERT_TRUE(a.wp->SpeichereBild(datei.toStdString()));
+        const QImage bild(datei);
+        ASSERT_EQ(bild.size(), QSize(static_cast<int>(Breite), static_cast<int>(Hoehe)));
+        int falsch = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (qGray(bild.pixel(x, y)) != (farbeDerZelle(m, x, y) >> 8)) ++falsch;
+        EXPECT_EQ(falsch, 0);
+        EXPECT_EQ(qGray(bild.pixel(0, 0)), 0);
+        EXPECT_EQ(qGray(bild.pixel(1, 1)), 255);
+        EXPECT_EQ(qGray(bild.pixel(10, 20)), 0);
+        EXPECT_EQ(qGray(bild.pixel(398, 498)), 0);
+        EXPECT_EQ(qGray(bild.pixel(397, 498)), 255);
+    }
+    // Only the files asked for: the temporary ones are gone.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("0.4.png"), QStringLiteral("1.png"), QStringLiteral("3.png")}));
+}
+
+TEST_F(MitFenster, ImagePathsThatCannotBeWrittenGiveFalseAndLeaveNoFile) {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
+    QFile datei(pfad("datei"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("alt");
+    datei.close();
+    a.wp->NeuerKreis(100, 100, 50);
+    struct Fall {
+        const char* name;
+        std::string pfad;
+    };
+    const Fall faelle[] = {
+        {"empty", ""},
+        {"an existing directory", pfad("ordner").toStdString()},
+        {"in a missing directory", pfad("fehlt/bild.png").toStdString()},
+        {"below a file", pfad("datei/bild.png").toStdString()},
+        {"with a zero byte", pfad("a").toStdString() + std::string(1, '\0') + "b.png"},
+    };
+    for (const Fall& f : faelle) EXPECT_FALSE(a.wp->SpeichereBild(f.pfad)) << f.name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("datei"), QStringLiteral("ordner")}));
+    EXPECT_TRUE(QDir(pfad("ordner")).isEmpty());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), QByteArray("alt"));
+    // And a board object without a surface has nothing to save.
+    Wirkpult leer;
+    EXPECT_FALSE(leer.SpeichereBild(pfad("leer.png").toStdString()));
+}
