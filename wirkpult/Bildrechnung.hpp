@@ -37,7 +37,9 @@ public:
     void fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
                 std::uint32_t weiss);
 
-    // A piece of a pixel row (public for the implementation's helpers only).
+private:
+    // A piece of a pixel row: consecutive cells one pixel each (Folge), or one cell over all
+    // its pixels (Lauf; KurzerLauf when one 4-pixel store may write it).
     struct Stueck {
         enum class Art : std::uint8_t { Folge, Lauf, KurzerLauf };
         Art art;
@@ -45,7 +47,6 @@ public:
         std::uint32_t laenge; // pixels
     };
 
-private:
     void planeSpalten(int breite);
     void planeZeilen(int hoehe);
 
