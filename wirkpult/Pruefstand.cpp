@@ -126,6 +126,18 @@ std::int64_t groesse(int fd) {
     return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
+// Hands the file's bytes from ab to its end to f piece by piece, while f answers true.
+template <class F>
+void jedesStueck(int fd, std::int64_t ab, F f) {
+    char puffer[4096];
+    for (std::int64_t bei = ab;;) {
+        const auto n = ::pread(fd, puffer, sizeof puffer, static_cast<off_t>(bei));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !f(puffer, static_cast<std::size_t>(n))) return;
+        bei += n;
+    }
+}
+
 bool schreibeAlles(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         const auto w = ::write(fd, p, n);
@@ -159,14 +171,10 @@ std::string Ausgabefang::lies(std::int64_t ab) {
     std::fflush(stdout);
     std::string s;
     if (datei_ < 0 || ab < 0) return s;
-    char puffer[4096];
-    for (std::int64_t bei = ab;;) {
-        const auto n = ::pread(datei_, puffer, sizeof puffer, static_cast<off_t>(bei));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        s.append(puffer, static_cast<std::size_t>(n));
-        bei += n;
-    }
+    jedesStueck(datei_, ab, [&](const char* p, std::size_t n) {
+        s.append(p, n);
+        return true;
+    });
     return s;
 }
 
@@ -177,13 +185,7 @@ void Ausgabefang::ab() {
     ::dup2(frueher_, 1);
     ::close(frueher_);
     // Everything caught goes on to the real standard output now, in order.
-    char puffer[4096];
-    for (std::int64_t bei = 0;;) {
-        const auto n = ::pread(datei_, puffer, sizeof puffer, static_cast<off_t>(bei));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !schreibeAlles(1, puffer, static_cast<std::size_t>(n))) break;
-        bei += n;
-    }
+    jedesStueck(datei_, 0, [](const char* p, std::size_t n) { return schreibeAlles(1, p, n); });
     ::close(datei_);
     datei_ = frueher_ = -1;
 }

@@ -28,7 +28,7 @@
 // All of these are states the bench sees change, so a rest is found deterministically. A
 // routine that waits in any other way (a loop of its own, its own lock, a real sleep) is not
 // resting: Warte then gives up after the bench's patience (Geduld) and answers false, and the
-// reading that asked goes ahead with the board as it is.
+// input or reading that asked goes ahead all the same, with the board as it is.
 //
 // The clock. The stopwatch and Pause read a clock that stands still until Uhr(ms) moves it.
 // Uhr wakes every sleeper whose time has come, in order of their wake-up times, and lets the
