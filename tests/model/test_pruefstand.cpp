@@ -65,7 +65,7 @@ TEST(Pruefstand, KeysReachEveryListenerInOrderOnTheEventThreadAfterTheRoutineRes
             ereignis = std::this_thread::get_id();
             gehoert.push_back("1:" + n);
         }));
-        wp->WillTasteninfo(hoerer([&](const std::string& n) {
+        wp->WillTasteninfo(hoerer([&, wp](const std::string& n) {
             gehoert.push_back("2:" + n);
             if (n == "D") wp->NeuesRechteck(10, 10, 3, 2);
         }));
