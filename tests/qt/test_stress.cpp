@@ -95,7 +95,8 @@ public:
     // complete generation.
     Befund lies(const QImage& bild, float zoom) const {
         Befund b;
-        if (!(zoom >= 1.0f && zoom <= 2.05f)) return kaputt("zoom " + std::to_string(zoom) + " outside the test's range");
+        if (!(zoom >= 1.0f && zoom <= 2.05f))
+            return kaputt("zoom " + std::to_string(zoom) + " outside the test's range");
         const auto spalten = pixelJeZelle(bild.width(), zoom);
         const auto zeilen = pixelJeZelle(bild.height(), zoom);
         std::array<int, bits> jePaar{};
@@ -125,7 +126,8 @@ public:
                     fremdBei = zelle(x, y);
                 }
             }
-        if (fremd > 0) return kaputt(std::to_string(fremd) + " cells set that no shape of the routine has, first " + fremdBei);
+        if (fremd > 0)
+            return kaputt(std::to_string(fremd) + " cells set that no shape of the routine has, first " + fremdBei);
         const int paare = static_cast<int>(std::count(jePaar.begin(), jePaar.end(), 1));
         const int doppelt = static_cast<int>(std::count(jePaar.begin(), jePaar.end(), 2));
         if (kastenDa == 0 && paare == 0 && doppelt == 0) {
@@ -178,7 +180,7 @@ struct Stand {
     std::atomic<std::uint32_t> genBegonnen{0};
     std::atomic<std::uint64_t> wischBegonnen{1}; // the board at start counts as one wipe
     std::atomic<std::uint64_t> wischFertig{1};
-    std::atomic<std::uint64_t> wiederDa{0};     // the wipes, as counted by wischFertig, that a complete generation followed
+    std::atomic<std::uint64_t> wiederDa{0}; // the wipes (by wischFertig) that a complete generation followed
     std::atomic<bool> halt{false};
     std::atomic<std::uint64_t> runden{0};
 };
@@ -258,7 +260,7 @@ void routine(Wirkpult* wp, Stand& s, const std::shared_ptr<Greifer>& greifer) {
         for (std::size_t k = 0; k < neu.size(); ++k) {
             alt.insert(neu[k].get());
             mal.Hinzu(neu[k]);
-            if (k % 16 == 0) wp->NeuesRechteck(130 + static_cast<std::int64_t>(i % 250), 300, 4, 4); // recorded, not shown
+            if (k % 16 == 0) wp->NeuesRechteck(130 + static_cast<std::int64_t>(i % 250), 300, 4, 4); // not shown yet
         }
         mal.NeuZeichen();
         s.wiederDa.store(gewischt);
@@ -319,7 +321,8 @@ protected:
     // these are the cells from 150 on, so a dragged entry (20 cells wide) never reaches the
     // routine's square.
     QPoint zielpunkt() {
-        return {std::uniform_int_distribution<int>(300, 399)(zufall), std::uniform_int_distribution<int>(200, 499)(zufall)};
+        return {std::uniform_int_distribution<int>(300, 399)(zufall),
+                std::uniform_int_distribution<int>(200, 499)(zufall)};
     }
     // A pixel over one of the entries when one lies in reach, else a point of the area.
     QPoint aufEintrag() {
@@ -415,7 +418,8 @@ TEST_F(Stress, KeinBildZeigtEineHalbeOperation) {
             if (!(wiederVorher < stand.wischBegonnen.load())) falsch = "an empty square with no wipe pending";
             break;
         case Befund::Art::Voll:
-            if (b.gen < letzteGen) falsch = "generation " + std::to_string(b.gen) + " after " + std::to_string(letzteGen);
+            if (b.gen < letzteGen)
+                falsch = "generation " + std::to_string(b.gen) + " after " + std::to_string(letzteGen);
             if (b.gen > stand.genBegonnen.load()) falsch = "generation " + std::to_string(b.gen) + " not begun yet";
             letzteGen = b.gen;
             gezeigt.insert(b.gen);
@@ -424,7 +428,8 @@ TEST_F(Stress, KeinBildZeigtEineHalbeOperation) {
             falsch = b.was;
             break;
         }
-        if (!falsch.empty() && fehler++ < 5) ADD_FAILURE() << "picture " << bilder << " at zoom " << zoom << ": " << falsch;
+        if (!falsch.empty() && fehler++ < 5)
+            ADD_FAILURE() << "picture " << bilder << " at zoom " << zoom << ": " << falsch;
         wiederVorher = stand.wiederDa.load();
         if (nachDerLast) { // kept for the last check only: a copy of every picture costs
             letztesBild = bild;
@@ -565,7 +570,8 @@ TEST(Zeichenschalter, EinZugSchaltetEsNichtWiederEin) {
     const auto schluss = Uhr::now() + std::chrono::seconds(1);
     for (std::uint64_t i = 0; Uhr::now() < schluss && wiederAn == 0; ++i) {
         mal->Zeichnen.store(true);
-        for (std::uint64_t k = 0; k < i % 64; ++k) std::atomic_signal_fence(std::memory_order_seq_cst); // a varying pause
+        for (std::uint64_t k = 0; k < i % 64; ++k) // a pause of varying length
+            std::atomic_signal_fence(std::memory_order_seq_cst);
         mal->Zeichnen.store(false);
         std::lock_guard l(mal->sperre); // a step under way has ended
         wiederAn += mal->Zeichnen.load();
@@ -666,7 +672,8 @@ TEST(Ende, UnterLastFuenfzigMalMitNull) {
         std::vector<Lauf> laufend;
         for (int i = start; i < std::min(laeufe, start + zugleich); ++i)
             laufend.emplace_back(WIRKPULT_LAST_PROGRAMM,
-                                 std::vector<std::string>{std::to_string(i == 0 ? 0 : verzug(zufall)), i % 2 ? "fenster" : "alle"},
+                                 std::vector<std::string>{std::to_string(i == 0 ? 0 : verzug(zufall)),
+                                                          i % 2 ? "fenster" : "alle"},
                                  ordner.filePath(QString::number(i)).toStdString());
         for (Lauf& l : laufend) {
             ASSERT_TRUE(l.gestartet()) << l.wie();
