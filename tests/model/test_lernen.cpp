@@ -234,7 +234,11 @@ TEST(Pause, SleepsTheCallerAndSaturatesHugeValues) {
 }
 
 TEST(LeseUhr, ReadsTheStopwatchWithoutStoppingIt) {
-    wirkpult::Wirkpult wp;
+    // The display loop runs on a detached thread that uses its board, maybe only after the
+    // watch has stopped again; so, as in the program, this board is never destroyed (the list
+    // keeps it reachable).
+    static auto* const halde = new std::vector<std::unique_ptr<wirkpult::Wirkpult>>;
+    auto& wp = *halde->emplace_back(std::make_unique<wirkpult::Wirkpult>());
     auto uhr = std::make_shared<MerkUhr>();
     wp.uhr = uhr;
     // Before any start it counts from the zero instant, saturated, as StoppeUhr does.
@@ -251,11 +255,6 @@ TEST(LeseUhr, ReadsTheStopwatchWithoutStoppingIt) {
     EXPECT_FALSE(wp.TimerLaeuft.load());
     uhr->stelle(5'000'000'000 + 4'500'000'000);
     EXPECT_EQ(wp.LeseUhr(), 4500); // still since the same start
-
-    // The display loop holds the clock until it ends; the board object must outlive it.
-    const auto bis = std::chrono::steady_clock::now() + 10s;
-    while (uhr.use_count() > 2 && std::chrono::steady_clock::now() < bis) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(uhr.use_count(), 2);
 }
 
 TEST(TextZeigen, SetsTheTextLabelFromAnyThread) {
