@@ -386,7 +386,12 @@ public:
         std::lock_guard l(k_->m);
         const auto id = std::this_thread::get_id();
         k_->labelLesung = k_->lesungen;
-        if (k_->rolleVon(id) == Rolle::Andere) k_->anzeigeFaeden.insert(id);
+        if (k_->rolleVon(id) == Rolle::Andere) {
+            k_->anzeigeFaeden.insert(id);
+            // Awake until it sleeps on the clock again (or ends): a clock moved before that
+            // would be missed by its next pass, which counts its sleep from the moved time.
+            if (k_->abschied == Abschied::Nein) k_->geweckt.insert(id);
+        }
         k_->geaendert();
     }
 
