@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/Quadrat.hpp"
+#include "game/Spiel.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/qt/Aufbau.hpp"
 

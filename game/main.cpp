@@ -1,7 +1,7 @@
 // The program: the board window with the square-catches-circle game.
 #include <wirkpult/Wirkpult.hpp>
 
-#include "Quadrat.hpp"
+#include "Spiel.hpp"
 
 namespace {
 

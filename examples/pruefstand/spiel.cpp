@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Quadrat.hpp"
+#include "Spiel.hpp"
 
 using namespace wirkpult;
 

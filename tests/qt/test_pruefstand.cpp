@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Pult.hpp"
-#include "game/Quadrat.hpp"
+#include "game/Spiel.hpp"
 #include "wirkpult/Pruefstand.hpp"
 
 namespace {

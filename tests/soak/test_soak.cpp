@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "game/Quadrat.hpp"
+#include "game/Spiel.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Quadrat.hpp"
+#include "game/Spiel.hpp"
 #include "model/Attrappen.hpp"
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Rechteck.hpp"
