@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "wirkpult/Ereignisfaden.hpp"
@@ -27,11 +29,15 @@ TEST(Ereignisfaden, RunsHandlersInPostingOrderOnItsOwnThread) {
 TEST(Ereignisfaden, AHandlerMayPostMoreInputWhichRunsAfterIt) {
     Ereignisfaden f;
     std::vector<std::string> reihe;
+    std::promise<void> beidePostiert;
+    auto los = beidePostiert.get_future();
     f.Schicke([&] {
+        los.wait(); // "danach" is queued before this handler posts its own
         f.Schicke([&] { reihe.push_back("innen"); });
         reihe.push_back("aussen");
     });
     f.Schicke([&] { reihe.push_back("danach"); });
+    beidePostiert.set_value();
     f.WarteLeer();
     EXPECT_EQ(reihe, (std::vector<std::string>{"aussen", "danach", "innen"}));
 }
@@ -46,5 +52,6 @@ TEST(Ereignisfaden, EndsWithHandlersStillQueued) {
         });
         for (int i = 0; i < 100; ++i) f.Schicke([&] { ++gelaufen; });
     }
-    EXPECT_GE(gelaufen.load(), 0); // no hang, no crash; what had not started is dropped
+    // Reaching this line is the test: the destructor neither hangs on the queue nor leaves a
+    // handler running on a destroyed queue (the sanitizer builds watch the second).
 }
