@@ -30,7 +30,11 @@ for _ in $(seq 300); do  # up to 30 s on a loaded machine
   xdotool search --name '^Wirkpult$' >/dev/null 2>&1 && break
   sleep 0.1
 done
-xdotool search --name '^Wirkpult$' >/dev/null 2>&1 || { echo "no window titled Wirkpult"; cat "$ablage/ausgabe.log"; exit 1; }
+if ! xdotool search --name '^Wirkpult$' >/dev/null 2>&1; then
+  echo "no window titled Wirkpult on $DISPLAY; the program is $(kill -0 "$prog" 2>/dev/null && echo running || echo gone); its output:"
+  cat "$ablage/ausgabe.log"
+  exit 1
+fi
 sleep 2
 if ! kill -0 "$prog" 2>/dev/null; then
   wait "$prog"
