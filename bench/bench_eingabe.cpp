@@ -109,11 +109,7 @@ double perzentil(std::vector<double> v, double p) {
 
 void tasteBisBild(benchmark::State& state) {
     wirkpult::Aufbau a = wirkpult::baueWirkpult();
-    std::shared_ptr<Zaehlraster> zaehler;
-    {
-        std::lock_guard l(a.wp->Mal->sperre);
-        zaehler = std::make_shared<Zaehlraster>(a.wp->Mal->Raster);
-    }
+    auto zaehler = std::make_shared<Zaehlraster>(a.wp->Mal->raster());
     a.wp->Mal->SetzeRaster(zaehler);
     Malende malende;
     malende.brett = a.brett;

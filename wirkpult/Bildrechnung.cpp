@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "Malflaeche.hpp"
+#include "Bildpunkt.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,5 +1,5 @@
 // The board picture as a 32-bit image, computed in bulk: every pixel exactly as bildpunkt
-// (Malflaeche.hpp) gives it, at a cost close to writing the image once.
+// (Bildpunkt.hpp) gives it, at a cost close to writing the image once.
 //
 // Plain C++ on a pixel buffer, so that the window layer only hands in its image's memory.
 // How it gets there:
@@ -30,6 +30,8 @@ public:
     // Takes the cells of m and the zoom as the state to show; the cells are copied, so m may
     // change afterwards. Call it under whatever lock guards m: the copy is the snapshot.
     void uebernimm(const Matrix& m, float zoom) noexcept;
+    // The zoom taken over last.
+    float zoom() const noexcept { return zoom_; }
 
     // Writes the picture of the state taken over: breite x hoehe pixels, pixel row yy at
     // bild + yy * zeilenabstand (in pixels, at least breite), black pixels as schwarz, the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Punkt.hpp"
-#include "Verschiebbar.hpp"
+#include "Textform.hpp"
 
 namespace wirkpult {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Bildpunkt.hpp"
+#include "Bildrechnung.hpp"
 #include "Kreis.hpp"
 #include "Linie.hpp"
 #include "Platzieren.hpp"
@@ -103,12 +105,7 @@ void Malflaeche::NeuZeichen() {
 }
 
 void Malflaeche::Repaint() {
-    std::shared_ptr<RasterInterface> r;
-    {
-        Sperre l(sperre);
-        r = Raster;
-    }
-    if (r) r->Refresh();
+    if (auto r = raster()) r->Refresh();
 }
 
 void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> o) {
@@ -153,11 +150,23 @@ void Malflaeche::Schnappe(Schnappschuss& s) const {
     s.Zoom = Zoom.load();
 }
 
-namespace {
-std::shared_ptr<RasterInterface> rasterVon(const Malflaeche& m) {
-    std::lock_guard l(m.sperre);
-    return m.Raster;
+void Malflaeche::Schnappe(Bildrechnung& r) const {
+    Sperre l(sperre);
+    r.uebernimm(*Matrix, Zoom.load());
 }
+
+std::shared_ptr<ZoomfeldInterface> Malflaeche::zoomfeld() const {
+    Sperre l(sperre);
+    return Zoomfeld;
+}
+
+std::shared_ptr<RasterInterface> Malflaeche::raster() const {
+    Sperre l(sperre);
+    return Raster;
+}
+
+namespace {
+std::shared_ptr<RasterInterface> rasterVon(const Malflaeche& m) { return m.raster(); }
 } // namespace
 
 Masse Malflaeche::MinSize() const {
@@ -329,11 +338,7 @@ void Malflaeche::DragEnd() {
 
 void Malflaeche::Scrolled(const RollEreignis& pe) {
     ImEingang im;
-    std::shared_ptr<ZoomfeldInterface> feld;
-    {
-        Sperre l(sperre);
-        feld = Zoomfeld;
-    }
+    const auto feld = zoomfeld();
     if (feld && feld->OnChanged) feld->OnChanged(pe.DY > 0 ? "minus" : "plus");
 }
 

@@ -1,5 +1,6 @@
-// The drawing surface: owns the cell matrix and the lists of shapes, keyboard listeners and
-// draggable entries, turns cells into pixels, and routes pointer, wheel and key input.
+// The drawing surface: the store of what lies on the board (the cell matrix and the lists of
+// shapes, keyboard listeners and draggable entries), guarded by one lock of its own, with the
+// operations that change it, turn it into the picture and route input into it.
 #pragma once
 
 #include <atomic>
@@ -12,28 +13,11 @@
 #include <vector>
 
 #include "Ereignisse.hpp"
-#include "Ganzzahl.hpp"
+#include "Hoerer.hpp"
 #include "Matrix.hpp"
 #include "Oberflaeche.hpp"
 
 namespace wirkpult {
-
-// Receives the name of every delivered key.
-class TastaturInterface {
-public:
-    virtual ~TastaturInterface() = default;
-    virtual void TasteGedrueckt(const std::string& name) = 0;
-};
-
-// Decides about taps, grabs, drag steps and releases of a draggable entry. x, y are always
-// the position of the entry's shape, never the pointer's.
-class MausInterface {
-public:
-    virtual ~MausInterface() = default;
-    virtual bool MitMausAngeklickt(const std::string& name, std::int64_t x, std::int64_t y) = 0;
-    virtual bool MitMausLosgelassen(const std::string& name, std::int64_t x, std::int64_t y) = 0;
-    virtual bool MitMausVerschoben(const std::string& name, std::int64_t x, std::int64_t y) = 0;
-};
 
 struct Verschiebbar;
 struct Punkt;
@@ -43,31 +27,7 @@ struct Rechteck;
 struct Text;
 class Platzierung;
 enum class Platzart;
-
-inline constexpr std::uint16_t Schwarz = 0;
-inline constexpr std::uint16_t Weiss = 65535;
-
-// The board cell that a pixel or pointer coordinate shows at a zoom: the quotient in single
-// precision, truncated toward zero (saturating, so any zoom value is safe).
-inline std::int64_t zelleBei(float koordinate, float zoom) noexcept {
-    return ganz::kappe(koordinate / zoom);
-}
-
-// The colour of a pixel whose cell is (x, y): set cells black, the frame (cell rows 0 and 499,
-// columns 0 and 399, each line running on across the whole raster) black, the rest white.
-inline std::uint16_t farbeDerZelle(const Matrix& m, std::int64_t x, std::int64_t y) noexcept {
-    if (static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(Breite) &&
-        static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(Hoehe) &&
-        m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])
-        return Schwarz;
-    if (y == Hoehe - 1 || y == 0 || x == Breite - 1 || x == 0) return Schwarz;
-    return Weiss;
-}
-
-// The render rule for device pixel (xx, yy) at a zoom.
-inline std::uint16_t bildpunkt(const Matrix& m, float zoom, std::int64_t xx, std::int64_t yy) noexcept {
-    return farbeDerZelle(m, zelleBei(static_cast<float>(xx), zoom), zelleBei(static_cast<float>(yy), zoom));
-}
+class Bildrechnung;
 
 class Malflaeche {
 public:
@@ -123,6 +83,12 @@ public:
         float Zoom = 1.0f;
     };
     void Schnappe(Schnappschuss& s) const;
+    // The same moment taken straight into the bulk picture computation.
+    void Schnappe(Bildrechnung& r) const;
+    // The zoom field, read under the lock (none before SetzeZoomfeld).
+    std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
+    // The raster, read under the lock (none before SetzeRaster).
+    std::shared_ptr<RasterInterface> raster() const;
 
     // Generic object operations, answered by the raster (neutral values without one).
     Masse MinSize() const;

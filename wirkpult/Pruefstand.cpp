@@ -731,12 +731,7 @@ void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 
 void Pruefstand::Zoom(const std::string& text) {
     Warte();
-    std::shared_ptr<ZoomfeldInterface> feld;
-    {
-        auto& mal = *pult().Mal;
-        std::lock_guard l(mal.sperre);
-        feld = mal.Zoomfeld;
-    }
+    const auto feld = pult().Mal->zoomfeld();
     schicke([feld, text] {
         if (feld) feld->SetText(text);
     });

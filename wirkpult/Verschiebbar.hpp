@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "Malflaeche.hpp"
+#include "Hoerer.hpp"
+#include "Matrix.hpp"
+#include "Textform.hpp"
 
 namespace wirkpult {
 
@@ -15,14 +17,6 @@ struct Verschiebbar {
 
     // "Verschiebbar: Name <object's text form> <receiver's text form>"
     std::string String() const;
-};
-
-// A text form for user shapes and receivers: derive from it beside Geo or MausInterface to
-// give an entry's text form your own words.
-class Textform {
-public:
-    virtual ~Textform() = default;
-    virtual std::string String() const = 0;
 };
 
 // The text form of a shape: that of a circle, rectangle or text, or its own Textform;

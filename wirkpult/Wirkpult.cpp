@@ -128,11 +128,7 @@ void Wirkpult::zoomAendern(const std::string& s) {
         Zoom.store(z);
         if (Mal) Mal->Zoom.store(z);
     }
-    std::shared_ptr<ZoomfeldInterface> feld;
-    if (Mal) {
-        std::lock_guard<std::mutex> l(Mal->sperre);
-        feld = Mal->Zoomfeld;
-    }
+    const std::shared_ptr<ZoomfeldInterface> feld = Mal ? Mal->zoomfeld() : nullptr;
     // When the text changes, the field calls this handler again with it, before SetText
     // returns: the zoom then settles on the value of its one-decimal text, or, if that text
     // lies out of range (29.99 shows as 30.0), keeps the value typed.

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Malflaeche.hpp"
-#include "Verschiebbar.hpp"
+#include "Hoerer.hpp"
+#include "Textform.hpp"
 
 namespace wirkpult {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/Malflaeche.hpp"
 

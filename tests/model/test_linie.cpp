@@ -12,6 +12,7 @@
 
 #include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/Linie.hpp"
+#include "wirkpult/Verschiebbar.hpp"
 #include "wirkpult/Ziehbar.hpp"
 
 namespace {

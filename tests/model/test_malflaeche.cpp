@@ -1,6 +1,8 @@
 // The drawing surface: its lists, the drawing switch, wipes and redraws, and the render rule.
 #include <gtest/gtest.h>
 
+#include "wirkpult/Bildpunkt.hpp"
+
 #include "Attrappen.hpp"
 
 using namespace wirkpult;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
 

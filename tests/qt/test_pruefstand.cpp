@@ -18,6 +18,7 @@
 
 #include "Pult.hpp"
 #include "game/Spiel.hpp"
+#include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 
 namespace {

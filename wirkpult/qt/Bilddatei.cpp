@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "wirkpult/Bildpunkt.hpp"
+
 #include "Tastenname.hpp"
 
 namespace wirkpult {
@@ -93,14 +95,9 @@ void Brett::paintEvent(QPaintEvent*) {
 }
 
 void Brett::berechne(int b, int h, qreal dpr) {
-    float zoom;
-    {
-        // One moment's cells and zoom, taken over under the surface's lock (as Schnappe
-        // does, but straight into the transposed copy that the picture is computed from).
-        std::lock_guard l(mal_->sperre);
-        zoom = mal_->Zoom.load();
-        rechnung_.uebernimm(*mal_->Matrix, zoom);
-    }
+    // One moment's cells and zoom, straight into the copy that the picture is computed from.
+    mal_->Schnappe(rechnung_);
+    const float zoom = rechnung_.zoom();
     berechnungen_.fetch_add(1);
     if (bild_.width() != b || bild_.height() != h) bild_ = QImage(b, h, QImage::Format_RGB32);
     if (bild_.isNull()) return; // an empty area, or no memory for one this large
