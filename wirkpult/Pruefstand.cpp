@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
 #include "Ganzzahl.hpp"
 #include "Malflaeche.hpp"
@@ -66,14 +67,6 @@ struct Schlaefer {
     std::thread::id faden;
     bool wach = false;
 };
-
-std::uint64_t zeitsaat() {
-    // As NewWirkpult seeds: the nanoseconds since 1970 as a signed count, taken unsigned.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(ns));
-}
 
 std::string nachricht(std::exception_ptr e) {
     try {
@@ -453,17 +446,13 @@ struct Pruefstand::Teile {
 Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile_(std::make_unique<Teile>()) {
     Teile& t = *teile_;
     t.routine = std::move(routine);
-    t.wp = std::make_unique<Wirkpult>();
-    Wirkpult& wp = *t.wp;
-    wp.Mal = NewMalflaeche();
-    wp.TimerLaeuft = false;
-    wp.Zoom = 1.0f;
-    wp.uhr = std::make_shared<BankUhr>(kern_);
-    wp.LabelTime = std::make_shared<BankLabel>("0000", kern_);
-    wp.LabelText = std::make_shared<BankLabel>("Wirkpult", nullptr);
-    auto feld = std::make_shared<BankZoomfeld>();
-    feld->OnChanged = [p = &wp](const std::string& s) { p->zoomAendern(s); };
-    wp.Mal->SetzeZoomfeld(std::move(feld));
+    t.wp = neuesBrett();
+    Brettteile teile;
+    teile.zoomfeld = std::make_shared<BankZoomfeld>();
+    teile.zeit = std::make_shared<BankLabel>(zeitAnfang, kern_);
+    teile.text = std::make_shared<BankLabel>(textAnfang, nullptr);
+    teile.uhr = std::make_shared<BankUhr>(kern_);
+    verdrahte(*t.wp, std::move(teile));
 
     t.ereignisse = std::make_unique<Ereignisfaden>();
     // The event thread's id, to tell its sleeps from the routine's.
@@ -559,7 +548,7 @@ void Pruefstand::Zufallsstart(std::uint64_t seed) {
 void Pruefstand::Start() {
     Teile& t = *teile_;
     if (t.gestartet) return;
-    SaeeZufall(t.saat ? *t.saat : zeitsaat());
+    saeeZumStart(t.saat);
     {
         // Before the thread exists, which may be done before this line would come after it.
         std::lock_guard l(kern_->m);

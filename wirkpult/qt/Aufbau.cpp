@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QSpacerItem>
 
+#include "wirkpult/Brettbau.hpp"
+
 namespace wirkpult {
 
 namespace {
@@ -20,31 +22,28 @@ Aufbau baueWirkpult() {
     a.fenster = new Fenster(a.tor, a.faden, umschalter);
     a.fenster->setWindowTitle(QStringLiteral("Wirkpult"));
 
-    a.wp = new Wirkpult;
-    a.wp->Mal = NewMalflaeche();
+    a.wp = neuesBrett().release();
     const std::shared_ptr<Malflaeche> mal = a.wp->Mal;
 
     a.brett = new Brett(mal, a.tor, a.faden, umschalter);
     a.brett->installEventFilter(umschalter.get());
-    mal->SetzeRaster(std::make_shared<BrettRaster>(a.brett, a.tor));
-
-    a.wp->Fenster = std::make_shared<FensterAnbindung>(a.fenster, a.tor, a.brett->Lage());
-    a.wp->TimerLaeuft = false;
-    a.wp->Zoom = 1.0f;
 
     a.feld = new Zoomfeld;
     a.feld->installEventFilter(umschalter.get());
     a.feld->setPlaceholderText(QStringLiteral("1.0"));
     a.feld->setFixedSize(a.feld->fontMetrics().horizontalAdvance(QLatin1Char('M')) + feldrand, zeilenhoehe);
-    auto feld = std::make_shared<ZoomfeldAnbindung>(a.feld, a.tor);
-    feld->OnChanged = [wp = a.wp](const std::string& s) { wp->zoomAendern(s); };
-    mal->SetzeZoomfeld(feld);
 
-    a.zeit = new Schild(QStringLiteral("0000"), Qt::AlignLeft);
-    a.wp->LabelTime = std::make_shared<SchildAnbindung>(a.zeit, a.tor);
-    a.text = new Schild(QStringLiteral("Wirkpult"), Qt::AlignHCenter);
-    a.wp->LabelText = std::make_shared<SchildAnbindung>(a.text, a.tor);
+    a.zeit = new Schild(QString::fromLatin1(zeitAnfang), Qt::AlignLeft);
+    a.text = new Schild(QString::fromLatin1(textAnfang), Qt::AlignHCenter);
     a.zoomSchild = new Schild(QStringLiteral("Zoom:"), Qt::AlignHCenter);
+
+    Brettteile teile;
+    teile.raster = std::make_shared<BrettRaster>(a.brett, a.tor);
+    teile.fenster = std::make_shared<FensterAnbindung>(a.fenster, a.tor, a.brett->Lage());
+    teile.zoomfeld = std::make_shared<ZoomfeldAnbindung>(a.feld, a.tor);
+    teile.zeit = std::make_shared<SchildAnbindung>(a.zeit, a.tor);
+    teile.text = std::make_shared<SchildAnbindung>(a.text, a.tor);
+    verdrahte(*a.wp, std::move(teile));
 
     // Parented before the board joins the window, so that the focus chain runs from the
     // window to the zoom field and then to the board.

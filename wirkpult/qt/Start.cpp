@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include <chrono>
 #include <thread>
 
+#include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Aufbau.hpp"
@@ -26,11 +26,7 @@ Gehalten* gehalten = nullptr; // main thread only
 } // namespace
 
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
-    // The whole signed 64-bit count of nanoseconds, as the generator's unsigned seed (wraps).
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    SaeeZufall(static_cast<std::uint64_t>(static_cast<std::int64_t>(ns)));
+    saeeZumStart();
 
     // One unit one device pixel; Qt reads the factor when it creates the application and
     // its windows, and the inherited value does not count.
