@@ -26,6 +26,11 @@ void verdrahte(Wirkpult& wp, Brettteile teile) {
     }
     wp.LabelTime = std::move(teile.zeit);
     wp.LabelText = std::move(teile.text);
+    wp.Mal->setzeAusnahmeziel(
+        [p = &wp, weiter = std::move(teile.beiAusnahme)](const std::string& wo, const std::string& was) {
+            p->meldeAusnahme(wo, was);
+            if (weiter) weiter(wo, was);
+        });
     if (teile.uhr) {
         std::lock_guard l(wp.uhrSperre);
         wp.uhr = std::move(teile.uhr);

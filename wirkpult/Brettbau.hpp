@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Oberflaeche.hpp"
 #include "Uhr.hpp"
@@ -26,6 +28,9 @@ struct Brettteile {
     std::shared_ptr<LabelInterface> zeit;        // showing zeitAnfang
     std::shared_ptr<LabelInterface> text;        // showing textAnfang
     std::shared_ptr<UhrInterface> uhr;           // none: the system's clocks
+    // Also told of every exception that escapes user code run by the board's input (a
+    // listener, a receiver, a shape): wo names the call, was is the exception's message.
+    std::function<void(const std::string& wo, const std::string& was)> beiAusnahme;
 };
 
 // A board object with its surface, in the state a routine is handed it: zoom 1, stopwatch

@@ -1,11 +1,13 @@
 #include "Malflaeche.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "Bildpunkt.hpp"
 #include "Bildrechnung.hpp"
 #include "Kreis.hpp"
 #include "Linie.hpp"
+#include "Meldung.hpp"
 #include "Platzieren.hpp"
 #include "Rechteck.hpp"
 #include "Text.hpp"
@@ -13,8 +15,6 @@
 #include "Ziehbar.hpp"
 
 namespace wirkpult {
-
-using Sperre = std::lock_guard<std::mutex>;
 
 namespace {
 
@@ -30,6 +30,111 @@ struct ImEingang {
     ImEingang& operator=(const ImEingang&) = delete;
 };
 
+// The surfaces whose lock this thread holds, innermost first: a shape drawn on one board may
+// well use another one, only not its own.
+struct Gehalten {
+    const Malflaeche* flaeche;
+    const Gehalten* darunter;
+};
+thread_local const Gehalten* gehalten = nullptr;
+
+bool haeltSperre(const Malflaeche* m) {
+    for (const Gehalten* g = gehalten; g; g = g->darunter)
+        if (g->flaeche == m) return true;
+    return false;
+}
+
+void meldeNull(const char* op) {
+    melde(std::string("nullptr:") + op, std::string(op) + " mit nullptr aufgerufen: es geschieht nichts.");
+}
+
+std::string nachrichtVon(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(std::move(e));
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+    }
+    return "unbekannt";
+}
+
+} // namespace
+
+// The surface's lock, taken by the surface alone. It steps aside for a painting that tries to
+// take a snapshot (versucheSchnappe), and it refuses a thread that holds it already: that is a
+// shape calling back into its own board from its drawing or hit test, which would wait for
+// itself forever.
+class Malflaeche::Wache {
+public:
+    Wache(const Malflaeche& m, const char* op) : m_(m), eintrag_{&m, gehalten} {
+        if (haeltSperre(&m)) {
+            melde(std::string("Rueckruf:") + op,
+                  std::string(op) +
+                      " aus einer Form heraus abgelehnt: eine Form darf beim Zeichnen und in IstEnthalten "
+                      "nichts mit ihrem eigenen Brett tun, sonst wartet das Brett auf sich selbst.");
+            return;
+        }
+        nimm();
+    }
+    ~Wache() {
+        if (l_.owns_lock()) gehalten = eintrag_.darunter;
+    }
+    Wache(const Wache&) = delete;
+    Wache& operator=(const Wache&) = delete;
+
+    explicit operator bool() const noexcept { return l_.owns_lock(); }
+    // Lets go, for a call of user code or a repaint request; nimm takes the lock again.
+    void lass() {
+        gehalten = eintrag_.darunter;
+        l_.unlock();
+    }
+    void nimm() {
+        while (m_.vorrang_.load(std::memory_order_relaxed) > 0) std::this_thread::yield();
+        if (l_.mutex())
+            l_.lock();
+        else
+            l_ = std::unique_lock(m_.sperre);
+        gehalten = &eintrag_;
+    }
+    std::unique_lock<std::mutex>& sperre() noexcept { return l_; }
+
+private:
+    const Malflaeche& m_;
+    Gehalten eintrag_;
+    std::unique_lock<std::mutex> l_;
+};
+
+namespace {
+
+// Runs an input handler's body. An exception from a shape's own operations (a learner's Geo)
+// ends the handler; it is reported, and the input goes on with the next event.
+template <class F>
+void alsEingabe(const Malflaeche& m, F&& f) {
+    ImEingang im;
+    try {
+        f();
+    } catch (...) {
+        m.meldeAusnahme("einer Form", std::current_exception());
+    }
+}
+
+// Calls a listener or receiver. An exception it throws is reported under its name, and the
+// call then counts as refused.
+template <class F>
+bool ruf(const Malflaeche& m, const char* wo, F&& f) {
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            return true;
+        } else {
+            return f();
+        }
+    } catch (...) {
+        m.meldeAusnahme(wo, std::current_exception());
+        return false;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Malflaeche> NewMalflaeche() {
@@ -39,20 +144,57 @@ std::shared_ptr<Malflaeche> NewMalflaeche() {
 }
 
 void Malflaeche::SetzeRaster(std::shared_ptr<RasterInterface> ras) {
-    Sperre l(sperre);
-    Raster = std::move(ras);
+    Wache w(*this, "SetzeRaster");
+    if (!w) return;
+    std::lock_guard t(teileSperre_);
+    Raster = ras;
+    raster_ = std::move(ras);
 }
 
 void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldInterface> wis) {
-    Sperre l(sperre);
-    Zoomfeld = std::move(wis);
+    Wache w(*this, "SetzeZoomfeld");
+    if (!w) return;
+    std::lock_guard t(teileSperre_);
+    Zoomfeld = wis;
+    zoomfeld_ = std::move(wis);
 }
 
-void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
-    if (!o) return; // nothing to record or draw
+std::shared_ptr<ZoomfeldInterface> Malflaeche::zoomfeld() const {
+    std::lock_guard t(teileSperre_);
+    return zoomfeld_;
+}
+
+std::shared_ptr<RasterInterface> Malflaeche::raster() const {
+    std::lock_guard t(teileSperre_);
+    return raster_;
+}
+
+void Malflaeche::setzeAusnahmeziel(std::function<void(const std::string&, const std::string&)> ziel) {
+    std::lock_guard t(teileSperre_);
+    ausnahmeZiel_ = std::move(ziel);
+}
+
+void Malflaeche::meldeAusnahme(const std::string& wo, std::exception_ptr e) const {
+    const std::string was = nachrichtVon(std::move(e));
+    std::function<void(const std::string&, const std::string&)> ziel;
+    {
+        std::lock_guard t(teileSperre_);
+        ziel = ausnahmeZiel_;
+    }
+    if (ziel)
+        ziel(wo, was);
+    else
+        melde("Ausnahme in " + wo, "Ausnahme in " + wo + ": " + was);
+}
+
+void Malflaeche::Hinzu(std::shared_ptr<Geo> o) { hinzu(std::move(o), "Hinzu"); }
+
+void Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
+    if (!o) return meldeNull(op); // nothing to record or draw
     bool zeige;
     {
-        Sperre l(sperre);
+        Wache w(*this, op);
+        if (!w) return;
         Objekte.push_back(o);
         zeige = Zeichnen.load();
         if (zeige) o->Zeichnen(*Matrix);
@@ -61,14 +203,16 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
 }
 
 void Malflaeche::AlleZeichnen() {
-    Sperre l(sperre);
+    Wache w(*this, "AlleZeichnen");
+    if (!w) return;
     for (const auto& o : Objekte) o->Zeichnen(*Matrix);
     for (const auto& v : Klickbar)
         if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
 }
 
 void Malflaeche::ZureckSetzen() {
-    Sperre l(sperre);
+    Wache w(*this, "ZureckSetzen");
+    if (!w) return;
     Objekte.clear();
     Klickbar.clear();
     Matrix = NewMatrix();
@@ -77,6 +221,10 @@ void Malflaeche::ZureckSetzen() {
 }
 
 void Malflaeche::Abwischen() {
+    if (haeltSperre(this)) {
+        Wache w(*this, "Abwischen"); // refuses, with its message
+        return;
+    }
     ZureckSetzen();
     Repaint();
 }
@@ -98,7 +246,8 @@ void Malflaeche::bildNeuGesperrt() {
 
 void Malflaeche::NeuZeichen() {
     {
-        Sperre l(sperre);
+        Wache w(*this, "NeuZeichen");
+        if (!w) return;
         neuZeichnenGesperrt();
     }
     Repaint();
@@ -109,34 +258,42 @@ void Malflaeche::Repaint() {
 }
 
 void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> o) {
-    Sperre l(sperre);
+    if (!o) meldeNull("WillTasteninfo"); // recorded all the same; a key skips it
+    Wache w(*this, "WillTasteninfo");
+    if (!w) return;
     Tasteninteressiert.push_back(std::move(o));
 }
 
 void Malflaeche::taste(const TastenEreignis& k) {
-    ImEingang im;
-    // The listeners of this moment; one registered during the delivery hears the next key.
-    std::vector<std::shared_ptr<TastaturInterface>> hoerer;
-    {
-        std::unique_lock l(sperre);
-        tippSchlucken_ = false;
-        if (platz_ && platz_->Taste(k.Name)) return platzWeiter(l);
-        hoerer = Tasteninteressiert;
-    }
-    for (const auto& h : hoerer)
-        if (h) h->TasteGedrueckt(k.Name);
+    alsEingabe(*this, [&] {
+        // The listeners of this moment; one registered during the delivery hears the next key.
+        std::vector<std::shared_ptr<TastaturInterface>> hoerer;
+        {
+            Wache w(*this, "taste");
+            if (!w) return;
+            tippSchlucken_ = false;
+            if (platz_ && platz_->Taste(k.Name)) return platzWeiter(w);
+            hoerer = Tasteninteressiert;
+        }
+        // One listener's exception does not keep the key from the others.
+        for (const auto& h : hoerer)
+            if (h) ruf(*this, "TasteGedrueckt", [&] { h->TasteGedrueckt(k.Name); });
+    });
 }
 
-void Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { Hinzu(NewKreis(x, y, r)); }
+void Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { hinzu(NewKreis(x, y, r), "NeuerKreis"); }
 
 void Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
-    Hinzu(NewRechteck(x, y, b, h));
+    hinzu(NewRechteck(x, y, b, h), "NeuesRechteck");
 }
 
-void Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) { Hinzu(NewText(x, y, std::move(text))); }
+void Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
+    hinzu(NewText(x, y, std::move(text)), "NeuerText");
+}
 
 std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t, std::int64_t) const {
-    Sperre l(sperre);
+    Wache w(*this, "zeichnen");
+    if (!w) return Schwarz;
     return bildpunkt(*Matrix, Zoom.load(), xx, yy);
 }
 
@@ -145,24 +302,33 @@ std::uint16_t zeichnenVon(const Malflaeche* m, std::int64_t xx, std::int64_t yy,
 }
 
 void Malflaeche::Schnappe(Schnappschuss& s) const {
-    Sperre l(sperre);
+    Wache w(*this, "Schnappe");
+    if (!w) return;
     s.Zellen = *Matrix;
     s.Zoom = Zoom.load();
 }
 
 void Malflaeche::Schnappe(Bildrechnung& r) const {
-    Sperre l(sperre);
+    Wache w(*this, "Schnappe");
+    if (!w) return;
     r.uebernimm(*Matrix, Zoom.load());
 }
 
-std::shared_ptr<ZoomfeldInterface> Malflaeche::zoomfeld() const {
-    Sperre l(sperre);
-    return Zoomfeld;
-}
-
-std::shared_ptr<RasterInterface> Malflaeche::raster() const {
-    Sperre l(sperre);
-    return Raster;
+bool Malflaeche::versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld) const {
+    if (haeltSperre(this)) return false;
+    // The others see the flag before they next take the lock and wait until it is down again,
+    // so a routine that redraws without a pause cannot keep the painting out.
+    vorrang_.fetch_add(1, std::memory_order_relaxed);
+    const auto frist = std::chrono::steady_clock::now() + geduld;
+    std::unique_lock l(sperre, std::defer_lock);
+    while (!l.try_lock()) {
+        if (std::chrono::steady_clock::now() >= frist) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    vorrang_.fetch_sub(1, std::memory_order_relaxed);
+    if (!l.owns_lock()) return false;
+    r.uebernimm(*Matrix, Zoom.load());
+    return true;
 }
 
 namespace {
@@ -202,138 +368,159 @@ void Malflaeche::Refresh() { Repaint(); }
 // ---- pointer routing -------------------------------------------------------------------
 //
 // The shapes' own operations (hit test, position, move, draw) run with the lock held; the
-// receivers are called without it, with the position read just before the call.
+// receivers are called without it, with the position read just before the call. A receiver
+// may change the list meanwhile: an entry it removed (or whose shape or receiver it took
+// away) gets no further call, and nothing of it is moved.
 
 namespace {
 struct Anruf {
     std::shared_ptr<Verschiebbar> eintrag;
+    std::shared_ptr<MausInterface> empfaenger; // kept for the call, whatever the entry does
     std::int64_t x = 0, y = 0;
 };
 
 Anruf anrufFuer(const std::shared_ptr<Verschiebbar>& v) {
-    return {v, v->Objekt->GetX(), v->Objekt->GetY()};
+    return {v, v->Empfaenger, v->Objekt->GetX(), v->Objekt->GetY()};
 }
 
 bool gueltig(const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt && v->Empfaenger; }
 } // namespace
 
+bool Malflaeche::gelistet(const std::shared_ptr<Verschiebbar>& v) const {
+    return gueltig(v) && std::find(Klickbar.begin(), Klickbar.end(), v) != Klickbar.end();
+}
+
 void Malflaeche::Tapped(const ZeigerEreignis& pe) {
-    ImEingang im;
-    Anruf a;
-    {
-        std::unique_lock l(sperre);
-        if (tippSchlucken_) {
-            tippSchlucken_ = false; // the release of a placing's drag
-            return;
-        }
-        if (platz_) {
-            const float z = Zoom.load();
-            platz_->Tipp(zelleBei(pe.X, z), zelleBei(pe.Y, z));
-            return platzWeiter(l);
-        }
-        if (Dragging) {
-            Dragging = false; // a tap right after a drag only ends it
-            return;
-        }
-        const float z = Zoom.load();
-        const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
-        for (auto i = Klickbar.size(); i-- > 0;) { // latest-added entry first
-            if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) {
-                a = anrufFuer(Klickbar[i]);
-                break;
+    alsEingabe(*this, [&] {
+        Anruf a;
+        {
+            Wache w(*this, "Tapped");
+            if (!w) return;
+            if (tippSchlucken_) {
+                tippSchlucken_ = false; // the release of a placing's drag
+                return;
             }
+            if (platz_) {
+                const float z = Zoom.load();
+                platz_->Tipp(zelleBei(pe.X, z), zelleBei(pe.Y, z));
+                return platzWeiter(w);
+            }
+            if (Dragging) {
+                Dragging = false; // a tap right after a drag only ends it
+                return;
+            }
+            const float z = Zoom.load();
+            const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
+            for (auto i = Klickbar.size(); i-- > 0;) { // latest-added entry first
+                if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) {
+                    a = anrufFuer(Klickbar[i]);
+                    break;
+                }
+            }
+            if (!a.eintrag) return;
         }
-        if (!a.eintrag) return;
-    }
-    const auto& v = *a.eintrag;
-    v.Empfaenger->MitMausAngeklickt(v.Name, a.x, a.y);
-    {
-        Sperre l(sperre);
-        a = anrufFuer(a.eintrag);
-    }
-    v.Empfaenger->MitMausLosgelassen(v.Name, a.x, a.y);
+        const std::string name = a.eintrag->Name;
+        ruf(*this, "MitMausAngeklickt", [&] { return a.empfaenger->MitMausAngeklickt(name, a.x, a.y); });
+        {
+            Wache w(*this, "Tapped");
+            if (!w || !gelistet(a.eintrag)) return;
+            a = anrufFuer(a.eintrag);
+        }
+        ruf(*this, "MitMausLosgelassen", [&] { return a.empfaenger->MitMausLosgelassen(name, a.x, a.y); });
+    });
 }
 
 void Malflaeche::TappedSecondary(const ZeigerEreignis&) {
-    Sperre l(sperre);
+    Wache w(*this, "TappedSecondary");
+    if (!w) return;
     tippSchlucken_ = false;
 }
 
 void Malflaeche::Dragged(const ZiehEreignis& pe) {
-    ImEingang im;
-    std::unique_lock l(sperre);
-    tippSchlucken_ = false;
-    if (platz_) {
-        const float z = Zoom.load();
-        platz_->Zug(zelleBei(pe.X, z), zelleBei(pe.Y, z));
-        return platzWeiter(l);
-    }
-    if (!Dragging) {
-        // Grab: every entry is asked, the earliest-added hit wins.
-        const float z = Zoom.load();
-        const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
-        std::shared_ptr<Verschiebbar> kandidat;
-        for (auto i = Klickbar.size(); i-- > 0;)
-            if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) kandidat = Klickbar[i];
-        if (!kandidat) return;
-        Anruf a = anrufFuer(kandidat);
-        l.unlock();
-        if (!kandidat->Empfaenger->MitMausAngeklickt(kandidat->Name, a.x, a.y)) return;
-        l.lock();
-        Dragging = true;
-        DragEv = pe;
-        Selektiert = kandidat;
-        DragX = ganz::minusWrap(cx, kandidat->Objekt->GetX());
-        DragY = ganz::minusWrap(cy, kandidat->Objekt->GetY());
-    } else {
-        // Drag step: the receiver may refuse it before anything moves.
-        auto sel = Selektiert;
-        if (!gueltig(sel)) return;
-        Anruf a = anrufFuer(sel);
-        l.unlock();
-        if (!sel->Empfaenger->MitMausVerschoben(sel->Name, a.x, a.y)) return;
-        l.lock();
-        if (!Dragging || Selektiert != sel) return; // a wipe ended the drag meanwhile
-        const float z = Zoom.load();
-        sel->Objekt->SetX(ganz::minusWrap(zelleBei(pe.X, z), DragX));
-        sel->Objekt->SetY(ganz::minusWrap(zelleBei(pe.Y, z), DragY));
-        DragEv = pe;
-    }
-    // The redraw of NeuZeichen, but leaving the switch alone: it is on, as just seen under the
-    // lock, unless a routine has switched it off since (it writes without the lock), and then
-    // it stays off.
-    if (!Zeichnen.load()) return;
-    bildNeuGesperrt();
-    l.unlock();
-    Repaint();
+    alsEingabe(*this, [&] {
+        Wache w(*this, "Dragged");
+        if (!w) return;
+        tippSchlucken_ = false;
+        if (platz_) {
+            const float z = Zoom.load();
+            platz_->Zug(zelleBei(pe.X, z), zelleBei(pe.Y, z));
+            return platzWeiter(w);
+        }
+        if (!Dragging) {
+            // Grab: every entry is asked, the earliest-added hit wins.
+            const float z = Zoom.load();
+            const std::int64_t cx = zelleBei(pe.X, z), cy = zelleBei(pe.Y, z);
+            std::shared_ptr<Verschiebbar> kandidat;
+            for (auto i = Klickbar.size(); i-- > 0;)
+                if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(cx, cy)) kandidat = Klickbar[i];
+            if (!kandidat) return;
+            const Anruf a = anrufFuer(kandidat);
+            w.lass();
+            if (!ruf(*this, "MitMausAngeklickt",
+                     [&] { return a.empfaenger->MitMausAngeklickt(kandidat->Name, a.x, a.y); }))
+                return;
+            w.nimm();
+            if (!gelistet(kandidat)) return; // the receiver took its entry away
+            Dragging = true;
+            DragEv = pe;
+            Selektiert = kandidat;
+            DragX = ganz::minusWrap(cx, kandidat->Objekt->GetX());
+            DragY = ganz::minusWrap(cy, kandidat->Objekt->GetY());
+        } else {
+            // Drag step: the receiver may refuse it before anything moves.
+            auto sel = Selektiert;
+            if (!gelistet(sel)) return;
+            const Anruf a = anrufFuer(sel);
+            w.lass();
+            if (!ruf(*this, "MitMausVerschoben", [&] { return a.empfaenger->MitMausVerschoben(sel->Name, a.x, a.y); }))
+                return;
+            w.nimm();
+            // A wipe ended the drag meanwhile, or the receiver took its entry away.
+            if (!Dragging || Selektiert != sel || !gelistet(sel)) return;
+            const float z = Zoom.load();
+            sel->Objekt->SetX(ganz::minusWrap(zelleBei(pe.X, z), DragX));
+            sel->Objekt->SetY(ganz::minusWrap(zelleBei(pe.Y, z), DragY));
+            DragEv = pe;
+        }
+        // The redraw of NeuZeichen, but leaving the switch alone: it is on, as just seen under
+        // the lock, unless a routine has switched it off since (it writes without the lock),
+        // and then it stays off.
+        if (!Zeichnen.load()) return;
+        bildNeuGesperrt();
+        w.lass();
+        Repaint();
+    });
 }
 
 void Malflaeche::DragEnd() {
-    ImEingang im;
-    std::unique_lock l(sperre);
-    tippSchlucken_ = false;
-    if (platz_) {
-        // A primary release over the board brings a tap right after this; it belongs to the
-        // same gesture. (After a release elsewhere the next tap is swallowed instead, as a
-        // plain drag's next tap only ends the drag.)
-        platz_->ZugEnde();
-        tippSchlucken_ = true;
-        return platzWeiter(l);
-    }
-    if (!Dragging || !gueltig(Selektiert) || !DragEv) return;
-    auto sel = Selektiert;
-    Anruf a = anrufFuer(sel);
-    l.unlock();
-    if (!sel->Empfaenger->MitMausLosgelassen(sel->Name, a.x, a.y)) return;
-    l.lock();
-    if (!Dragging || Selektiert != sel || !DragEv) return;
-    const float z = Zoom.load();
-    sel->Objekt->SetX(ganz::minusWrap(zelleBei(DragEv->X, z), DragX));
-    sel->Objekt->SetY(ganz::minusWrap(zelleBei(DragEv->Y, z), DragY));
-    if (!Zeichnen.load()) return;
-    bildNeuGesperrt(); // as in Dragged: the switch stays as the routine left it
-    l.unlock();
-    Repaint();
+    alsEingabe(*this, [&] {
+        Wache w(*this, "DragEnd");
+        if (!w) return;
+        tippSchlucken_ = false;
+        if (platz_) {
+            // A primary release over the board brings a tap right after this; it belongs to the
+            // same gesture. (After a release elsewhere the next tap is swallowed instead, as a
+            // plain drag's next tap only ends the drag.)
+            platz_->ZugEnde();
+            tippSchlucken_ = true;
+            return platzWeiter(w);
+        }
+        if (!Dragging || !gelistet(Selektiert) || !DragEv) return;
+        auto sel = Selektiert;
+        const Anruf a = anrufFuer(sel);
+        w.lass();
+        if (!ruf(*this, "MitMausLosgelassen", [&] { return a.empfaenger->MitMausLosgelassen(sel->Name, a.x, a.y); }))
+            return;
+        w.nimm();
+        if (!Dragging || Selektiert != sel || !DragEv || !gelistet(sel)) return;
+        const float z = Zoom.load();
+        sel->Objekt->SetX(ganz::minusWrap(zelleBei(DragEv->X, z), DragX));
+        sel->Objekt->SetY(ganz::minusWrap(zelleBei(DragEv->Y, z), DragY));
+        if (!Zeichnen.load()) return;
+        bildNeuGesperrt(); // as in Dragged: the switch stays as the routine left it
+        w.lass();
+        Repaint();
+    });
 }
 
 void Malflaeche::Scrolled(const RollEreignis& pe) {
@@ -351,17 +538,18 @@ void Malflaeche::FocusLost() {}
 
 // ---- operations for learners -------------------------------------------------------------
 
-void Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) { Hinzu(std::make_shared<Punkt>(x, y)); }
+void Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) { hinzu(std::make_shared<Punkt>(x, y), "NeuerPunkt"); }
 
 void Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    Hinzu(NewLinie(x1, y1, x2, y2));
+    hinzu(NewLinie(x1, y1, x2, y2), "NeueLinie");
 }
 
 void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
-    if (!o) return;
+    if (!o) return meldeNull("LoescheObjekt");
     bool zeige;
     {
-        Sperre l(sperre);
+        Wache w(*this, "LoescheObjekt");
+        if (!w) return;
         std::erase(Objekte, o);
         std::erase_if(Klickbar, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt == o; });
         if (Selektiert && Selektiert->Objekt == o) {
@@ -375,10 +563,11 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
 }
 
 void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
-    if (!o) return;
+    if (!o) return meldeNull("VerschiebeObjektNach");
     bool zeige;
     {
-        Sperre l(sperre);
+        Wache w(*this, "VerschiebeObjektNach");
+        if (!w) return;
         o->SetX(x);
         o->SetY(y);
         zeige = Zeichnen.load();
@@ -401,14 +590,18 @@ std::int64_t Malflaeche::Textlaenge(const std::string& text) {
 
 std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
                                                             std::shared_ptr<MausInterface> empfaenger) {
-    if (!o) return nullptr; // every entry has a shape
+    if (!o) {
+        meldeNull("NeuesElementHinzu"); // every entry has a shape
+        return nullptr;
+    }
     auto v = std::make_shared<Verschiebbar>();
     v->Objekt = std::move(o);
     v->Name = std::move(name);
     v->Empfaenger = empfaenger ? std::move(empfaenger) : NewZiehbar();
     bool zeige;
     {
-        Sperre l(sperre);
+        Wache w(*this, "NeuesElementHinzu");
+        if (!w) return nullptr;
         Klickbar.push_back(v);
         zeige = Zeichnen.load();
         if (zeige) v->Objekt->Zeichnen(*Matrix);
@@ -419,38 +612,51 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
 
 // ---- placing shapes with the mouse --------------------------------------------------------
 
-void Malflaeche::platzWeiter(std::unique_lock<std::mutex>& l) {
+void Malflaeche::platzWeiter(Wache& w) {
     if (platz_->Fertig()) {
         Objekte.push_back(platz_->Form());
         platz_.reset(); // the waiting call holds the placing and takes the shape from it
+        platzWartet_.store(false);
         platzWecker_.notify_all();
     }
     // Shown whatever the drawing switch says: the user has to see what they place.
     bildNeuGesperrt();
-    l.unlock();
+    w.lass();
     Repaint();
 }
 
 template <class T>
-std::shared_ptr<T> Malflaeche::platziere(Platzart art) {
-    if (eingabeTiefe > 0) return nullptr;
+std::shared_ptr<T> Malflaeche::platziere(Platzart art, const char* op) {
+    if (eingabeTiefe > 0) {
+        melde(std::string("Platzieren:") + op,
+              std::string(op) + " in einem Tasten- oder Maus-Empfaenger gibt nullptr: die Form wartet auf die "
+                                "Maus, deren Eingabe erst nach diesem Empfaenger kommt. Rufe es in lauf auf.");
+        return nullptr;
+    }
     auto p = std::make_shared<Platzierung>(art);
-    std::unique_lock l(sperre);
-    platzWecker_.wait(l, [&] { return !platz_; }); // one placing at a time
+    Wache w(*this, op);
+    if (!w) return nullptr;
+    platzWecker_.wait(w.sperre(), [&] { return !platz_; }); // one placing at a time
     platz_ = p;
-    platzWecker_.wait(l, [&] { return p->Fertig(); });
+    platzWartet_.store(true);
+    platzWecker_.wait(w.sperre(), [&] { return p->Fertig(); });
     return std::static_pointer_cast<T>(p->Form());
 }
 
-bool Malflaeche::WartetAufPlatzierung() const {
-    Sperre l(sperre);
-    return platz_ != nullptr;
-}
+bool Malflaeche::WartetAufPlatzierung() const { return platzWartet_.load(); }
 
-std::shared_ptr<Punkt> Malflaeche::NeuerPunktInteraktiv() { return platziere<Punkt>(Platzart::Punkt); }
-std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv() { return platziere<Linie>(Platzart::Linie); }
-std::shared_ptr<Kreis> Malflaeche::NeuerKreisInteraktiv() { return platziere<Kreis>(Platzart::Kreis); }
-std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv() { return platziere<Rechteck>(Platzart::Rechteck); }
-std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv() { return platziere<Text>(Platzart::Text); }
+std::shared_ptr<Punkt> Malflaeche::NeuerPunktInteraktiv() {
+    return platziere<Punkt>(Platzart::Punkt, "NeuerPunktInteraktiv");
+}
+std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv() {
+    return platziere<Linie>(Platzart::Linie, "NeueLinieInteraktiv");
+}
+std::shared_ptr<Kreis> Malflaeche::NeuerKreisInteraktiv() {
+    return platziere<Kreis>(Platzart::Kreis, "NeuerKreisInteraktiv");
+}
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv() {
+    return platziere<Rechteck>(Platzart::Rechteck, "NeuesRechteckInteraktiv");
+}
+std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv() { return platziere<Text>(Platzart::Text, "NeuerTextInteraktiv"); }
 
 } // namespace wirkpult

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,7 +50,9 @@ public:
     std::shared_ptr<ZoomfeldInterface> Zoomfeld;
     std::atomic<bool> Zeichnen{true};
 
-    // The lock of the fields above; never held while a listener or receiver runs.
+    // The lock of the fields above; never held while a listener or receiver runs. A shape's
+    // own operations (drawing, hit test) run with it held: a call from inside them back into
+    // this surface is refused with a message rather than waiting for itself.
     mutable std::mutex sperre;
 
     void SetzeRaster(std::shared_ptr<RasterInterface> ras);
@@ -85,10 +90,19 @@ public:
     void Schnappe(Schnappschuss& s) const;
     // The same moment taken straight into the bulk picture computation.
     void Schnappe(Bildrechnung& r) const;
-    // The zoom field, read under the lock (none before SetzeZoomfeld).
+    // Schnappe for a thread that must not wait long (the window's painting): other threads
+    // step aside while it tries, and it gives up after geduld. True when r holds the moment.
+    bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld) const;
+    // The zoom field and the raster, as last set (none before), read without the surface's
+    // lock: the wheel and the repaint requests never wait for a redraw.
     std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
-    // The raster, read under the lock (none before SetzeRaster).
     std::shared_ptr<RasterInterface> raster() const;
+    // Where an exception thrown by a listener, a receiver or a shape during input goes: wo names
+    // the call ("TasteGedrueckt", ...), was is its message. Without a target it is only told
+    // on standard error. The input goes on either way.
+    void setzeAusnahmeziel(std::function<void(const std::string& wo, const std::string& was)> ziel);
+    // Hands an exception that escaped user code called by `wo` to that target.
+    void meldeAusnahme(const std::string& wo, std::exception_ptr e) const;
 
     // Generic object operations, answered by the raster (neutral values without one).
     Masse MinSize() const;
@@ -166,14 +180,29 @@ public:
     bool WartetAufPlatzierung() const;
 
 private:
+    class Wache;
+    friend class Wache;
+
+    void hinzu(std::shared_ptr<Geo> o, const char* op);
     void neuZeichnenGesperrt(); // NeuZeichen's work, with sperre held
     void bildNeuGesperrt();     // a fresh matrix with everything drawn, Zeichnen left alone
     template <class T>
-    std::shared_ptr<T> platziere(Platzart art);
+    std::shared_ptr<T> platziere(Platzart art, const char* op);
     // After the placing saw an event: finish it if complete, show the picture, then unlock.
-    void platzWeiter(std::unique_lock<std::mutex>& l);
+    void platzWeiter(Wache& w);
+    // Whether v is a complete entry that is still listed in Klickbar (with sperre held).
+    bool gelistet(const std::shared_ptr<Verschiebbar>& v) const;
 
     std::shared_ptr<Platzierung> platz_; // the placing waited for, if any; guarded by sperre
+    std::atomic<bool> platzWartet_{false}; // platz_ is set, readable without the lock
+    mutable std::atomic<int> vorrang_{0};  // threads in versucheSchnappe: the others step aside
+
+    // Raster and Zoomfeld as last set, and the exception target, for readers that must not
+    // take sperre.
+    mutable std::mutex teileSperre_;
+    std::shared_ptr<RasterInterface> raster_;
+    std::shared_ptr<ZoomfeldInterface> zoomfeld_;
+    std::function<void(const std::string&, const std::string&)> ausnahmeZiel_;
     bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;
 };

@@ -452,6 +452,11 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     teile.zeit = std::make_shared<BankLabel>(zeitAnfang, kern_);
     teile.text = std::make_shared<BankLabel>(textAnfang, nullptr);
     teile.uhr = std::make_shared<BankUhr>(kern_);
+    teile.beiAusnahme = [k = kern_](const std::string&, const std::string& was) {
+        std::lock_guard l(k->m);
+        if (k->ausnahme.empty()) k->ausnahme = was;
+        k->geaendert();
+    };
     verdrahte(*t.wp, std::move(teile));
 
     t.ereignisse = std::make_unique<Ereignisfaden>();

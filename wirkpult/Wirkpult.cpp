@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Ganzzahl.hpp"
+#include "Meldung.hpp"
 #include "Zoomregel.hpp"
 
 namespace wirkpult {
@@ -53,6 +54,13 @@ void Wirkpult::TextZeigen(const std::string& text) {
     // The label is set once before the routine starts and hands the text on to the window's
     // thread itself.
     if (LabelText) LabelText->SetText(text);
+}
+
+void Wirkpult::meldeAusnahme(const std::string& wo, const std::string& was) {
+    ++ausnahmen_;
+    const std::string text = "Ausnahme in " + wo + ": " + was;
+    melde("Ausnahme in " + wo, text);
+    TextZeigen(text);
 }
 
 void Wirkpult::Pause(std::int64_t ms) {

@@ -112,7 +112,15 @@ public:
     std::shared_ptr<UhrInterface> uhr = systemUhr();
     std::mutex uhrSperre;
 
+    // An exception that escaped user code (the routine, a listener, a receiver, a shape): told
+    // on standard error once per place, shown in the text label, and counted, so that the
+    // program ends with a failure status once the window is closed. wo names the place.
+    void meldeAusnahme(const std::string& wo, const std::string& was);
+    // How many exceptions meldeAusnahme has been told of.
+    std::int64_t ausnahmen() const noexcept { return ausnahmen_.load(); }
+
 private:
+    std::atomic<std::int64_t> ausnahmen_{0};
     std::int64_t vergangeneMs(); // the milliseconds since Startzeit on the stopwatch's clock
 
     std::uint64_t uhrLauf_ = 0; // the number of the newest run, guarded by uhrSperre
