@@ -1,5 +1,7 @@
 #include "Ereignisfaden.hpp"
 
+#include "Meldung.hpp"
+
 namespace wirkpult {
 
 Ereignisfaden::Ereignisfaden() : faden_([this] { lauf(); }) {}
@@ -39,7 +41,13 @@ void Ereignisfaden::lauf() {
         schlange_.pop_front();
         beschaeftigt_ = true;
         l.unlock();
-        f(); // handlers run without the queue's lock, so they may post more input
+        // Handlers run without the queue's lock, so they may post more input. One that throws
+        // (they catch what user code throws themselves) costs its own event, not the thread.
+        try {
+            f();
+        } catch (...) {
+            melde("Ausnahme im Ereignisfaden", "Ausnahme im Ereignisfaden: die Eingabe geht weiter.");
+        }
         f = nullptr;
         l.lock();
         beschaeftigt_ = false;

@@ -67,12 +67,12 @@ i128 nebenBei(const Gang& g, u128 k) { return g.sb > 0 ? g.b0 + static_cast<i128
 
 void Linie::SetX(std::int64_t x) {
     X2 = ganz::plusWrap(X2, ganz::minusWrap(x, X));
-    X = x;
+    schreibe(X, x);
 }
 
 void Linie::SetY(std::int64_t y) {
     Y2 = ganz::plusWrap(Y2, ganz::minusWrap(y, Y));
-    Y = y;
+    schreibe(Y, y);
 }
 
 void Linie::Verschieben(std::int64_t x, std::int64_t y) {

@@ -5,8 +5,9 @@
 namespace wirkpult {
 
 void Punkt::Verschieben(std::int64_t x, std::int64_t y) {
-    X = ganz::plusWrap(X, x);
-    Y = ganz::plusWrap(Y, y);
+    // Not through SetX and SetY: a shape built on Punkt may move more than its position there.
+    schreibe(X, ganz::plusWrap(X, x));
+    schreibe(Y, ganz::plusWrap(Y, y));
 }
 
 std::string beschrifte(std::string_view titel, std::initializer_list<std::int64_t> zahlen) {

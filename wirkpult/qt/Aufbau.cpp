@@ -66,6 +66,11 @@ Aufbau baueWirkpult() {
     lo->addWidget(a.brett, 1);
     lo->addWidget(a.leiste, 0);
 
+    // The text label may take what the bar's other items leave of the board's width, and no
+    // more: a longer text is cut short rather than widening the window.
+    a.text->SetzeHoechstbreite(static_cast<int>(Breite) - a.zeit->sizeHint().width() -
+                               a.zoomSchild->sizeHint().width() - a.feld->width() - 3 * abstand);
+
     a.fenster->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
     a.fenster->resize(static_cast<int>(Breite) + 2 * abstand,
                       static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);

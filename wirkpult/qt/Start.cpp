@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <thread>
 
 #include "wirkpult/Brettbau.hpp"
+#include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Aufbau.hpp"
@@ -23,9 +28,36 @@ struct Gehalten {
 };
 Gehalten* gehalten = nullptr; // main thread only
 
+// The thread that initialises the library's statics is the one that runs main: the toolkit
+// runs its windows there and nowhere else.
+const std::thread::id hauptfaden = std::this_thread::get_id();
+// A window is open (NewWirkpult has not returned yet).
+std::atomic<bool> offen{false};
+
+std::string nachricht(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(std::move(e));
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+    }
+    return "unbekannt";
+}
+
 } // namespace
 
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
+    if (std::this_thread::get_id() != hauptfaden) {
+        melde("NewWirkpult:Faden", "NewWirkpult geht nur im Hauptfaden des Programms (aus main heraus), nicht in "
+                                   "einem eigenen Faden oder in lauf: kein Fenster, das Ergebnis ist nullptr.");
+        return nullptr;
+    }
+    if (offen.exchange(true)) {
+        melde("NewWirkpult:zweimal", "NewWirkpult ist schon offen: ein Programm hat ein Brett zur Zeit; erst wenn "
+                                     "sein Fenster geschlossen ist, geht ein neues. Das Ergebnis ist nullptr.");
+        return nullptr;
+    }
+
     saeeZumStart();
 
     // One unit one device pixel; Qt reads the factor when it creates the application and
@@ -43,7 +75,12 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     Aufbau& a = gehalten->aufbau;
 
     std::thread([f = std::move(f), wp = a.wp] {
-        if (f) f(wp);
+        // An exception ends the routine, not the program: the window stays open to be looked at.
+        try {
+            if (f) f(wp);
+        } catch (...) {
+            wp->meldeAusnahme("der Routine", nachricht(std::current_exception()));
+        }
     }).detach();
 
     a.fenster->show();
@@ -51,6 +88,12 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
 
     // From here on no thread calls into Qt; the widgets and the board stay as they are.
     a.tor->schliesse();
+    offen.store(false);
+    if (a.wp->ausnahmen() > 0) {
+        // The program does not end as if all went well once user code threw.
+        std::fflush(nullptr);
+        std::exit(EXIT_FAILURE);
+    }
     return a.wp;
 }
 
