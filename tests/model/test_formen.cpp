@@ -17,6 +17,7 @@
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Text.hpp"
+#include "referenz/Formen.hpp"
 
 namespace {
 
@@ -25,18 +26,11 @@ using wirkpult::Matrix;
 using wirkpult::Rechteck;
 using wirkpult::ganz::i128;
 using wirkpult::ganz::u128;
-using Zellen = std::set<std::pair<std::int64_t, std::int64_t>>;
+using referenz::Zellen;
+using referenz::zellenVon;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-
-Zellen zellenVon(const Matrix& m) {
-    Zellen z;
-    for (std::int64_t x = 0; x < wirkpult::Breite; ++x)
-        for (std::int64_t y = 0; y < wirkpult::Hoehe; ++y)
-            if (m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) z.insert({x, y});
-    return z;
-}
 
 Zellen gezeichnet(const wirkpult::Geo& form) {
     Matrix m{};
@@ -59,64 +53,7 @@ void mitFrist(F arbeit) {
     }
 }
 
-// --- References: the plain, unbounded algorithms over exact (128-bit) integers -----------
-
-void setzeExakt(Matrix& m, i128 x, i128 y) {
-    if (x >= 0 && x < wirkpult::Breite && y >= 0 && y < wirkpult::Hoehe)
-        m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
-}
-
-// The midpoint walk as written, unbounded; schritt(x, y) sees every step. Returns the x at
-// which it stops.
-template <class Schritt>
-i128 walk(i128 r, Schritt schritt) {
-    i128 d = 5 - 4 * r, x = 0, y = r;
-    while (x <= y) {
-        schritt(x, y);
-        if (d <= 0) {
-            d += 8 * x + 12;
-        } else {
-            d += 8 * (x - y) + 20;
-            y -= 1;
-        }
-        x += 1;
-    }
-    return x;
-}
-
-void referenzKreis(Matrix& m, const Kreis& k) {
-    const i128 x0 = k.X + static_cast<i128>(k.Radius), y0 = k.Y + static_cast<i128>(k.Radius);
-    walk(k.Radius, [&](i128 x, i128 y) {
-        const i128 zellen[8][2] = {{x0 + x, y0 + y}, {x0 - x, y0 + y}, {x0 + x, y0 - y}, {x0 - x, y0 - y},
-                                   {x0 + y, y0 + x}, {x0 - y, y0 + x}, {x0 + y, y0 - x}, {x0 - y, y0 - x}};
-        for (const auto& z : zellen) setzeExakt(m, z[0], z[1]);
-    });
-}
-
-void referenzRechteck(Matrix& m, const Rechteck& q) {
-    const i128 x0 = q.X, y0 = q.Y, x1 = x0 + q.Breite, y1 = y0 + q.Hoehe;
-    for (i128 i = x0; i <= x1; ++i) {
-        setzeExakt(m, i, y0);
-        setzeExakt(m, i, y1);
-    }
-    for (i128 j = y0; j <= y1; ++j) {
-        setzeExakt(m, x0, j);
-        setzeExakt(m, x1, j);
-    }
-}
-
-void referenzText(Matrix& m, const wirkpult::Text& t) {
-    i128 versatz = 0;
-    for (const char c : t.Text) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b > 127) b = 32;
-        const wirkpult::Glyphe& g = wirkpult::font[b - 32u];
-        for (int k = 0; k < 6; ++k)
-            for (int i = 0; i < 8; ++i)
-                if (g[static_cast<std::size_t>(k)] >> i & 1) setzeExakt(m, t.X + versatz + k, t.Y - i128{8} + i);
-        versatz += 7;
-    }
-}
+// --- Shapes too large to walk, read cell by cell --------------------------------------------
 
 // What the walk sets, cell by cell: with s <= t the two distances from the centre, the cell
 // is set exactly when t is the largest y >= 0 with y = 0 or 4 s^2 + (2y - 1)^2 <= 4 r^2.
@@ -135,19 +72,6 @@ bool liegtAufKreis(const Kreis& k, i128 px, i128 py) {
 bool liegtAufRechteck(const Rechteck& q, i128 px, i128 py) {
     const i128 x0 = q.X, y0 = q.Y, x1 = x0 + q.Breite, y1 = y0 + q.Hoehe;
     return (x0 <= px && px <= x1 && (py == y0 || py == y1)) || (y0 <= py && py <= y1 && (px == x0 || px == x1));
-}
-
-// floor(sqrt(n)) by bisection, for building test positions.
-std::uint64_t wurzel(u128 n) {
-    std::uint64_t lo = 0, hi = std::numeric_limits<std::uint64_t>::max();
-    while (lo < hi) {
-        const std::uint64_t mitte = lo + (hi - lo) / 2 + 1;
-        if (static_cast<u128>(mitte) * mitte <= n)
-            lo = mitte;
-        else
-            hi = mitte - 1;
-    }
-    return lo;
 }
 
 // --- Circles ------------------------------------------------------------------------------
@@ -247,13 +171,16 @@ TEST(Kreis, SymmetrischeZellenAuchJenseitsDes64BitBereichs) {
 }
 
 // The walk's y at step x is the largest y >= 0 with y = 0 or 4x^2 + (2y-1)^2 <= 4r^2, and it
-// stops at the first x above that y. Drawing large circles relies on both.
+// stops at the first x above that y. Drawing large circles relies on both, and so do the
+// references that read such circles through the root (referenz::yBeiSchritt).
 TEST(Kreis, GeschlosseneFormDesSchrittsStimmtMitDemWalk) {
     for (std::int64_t r = 0; r <= 5000; ++r) {
         const i128 rr = 4 * r * r;
         const auto passt = [rr](i128 x, i128 y) { return y == 0 || 4 * x * x + (2 * y - 1) * (2 * y - 1) <= rr; };
         int falsch = 0;
-        const i128 ende = walk(r, [&](i128 x, i128 y) { falsch += !passt(x, y) || passt(x, y + 1); });
+        const i128 ende = referenz::kreisSchritte(r, [&](i128 x, i128 y) {
+            falsch += !passt(x, y) || passt(x, y + 1) || referenz::yBeiSchritt(static_cast<u128>(r), static_cast<u128>(x)) != y;
+        });
         ASSERT_EQ(falsch, 0) << "r = " << r;
         ASSERT_FALSE(passt(ende, ende)) << "r = " << r << " stops too early";
     }
@@ -352,10 +279,10 @@ TEST(Formen, BegrenztesZeichnenGleichtDemEinfachenAlgorithmus) {
         return std::uniform_int_distribution<std::int64_t>(von, bis)(zufall);
     };
     auto erwartet = std::make_unique<Matrix>(), ist = std::make_unique<Matrix>();
-    const auto vergleiche = [&](const wirkpult::Geo& form, auto referenz) {
+    const auto vergleiche = [&](const wirkpult::Geo& form, auto soll) {
         *erwartet = wirkpult::basis;
         *ist = wirkpult::basis;
-        referenz(*erwartet);
+        soll(*erwartet);
         form.Zeichnen(*ist);
         return ist->Punkte == erwartet->Punkte;
     };
@@ -363,15 +290,15 @@ TEST(Formen, BegrenztesZeichnenGleichtDemEinfachenAlgorithmus) {
         // Small radii take the plain walk, large ones the per-step closed form.
         const std::int64_t r = runde % 2 ? zahl(0, 60) : zahl(900, 1600);
         const Kreis k(zahl(-2 * r - 20, 420), zahl(-2 * r - 20, 520), r);
-        ASSERT_TRUE(vergleiche(k, [&k](Matrix& m) { referenzKreis(m, k); })) << k.String();
+        ASSERT_TRUE(vergleiche(k, [&k](Matrix& m) { referenz::kreis(k.X, k.Y, k.Radius, referenz::in(m)); })) << k.String();
 
         const Rechteck q(zahl(-700, 450), zahl(-700, 550), zahl(-50, 900), zahl(-50, 900));
-        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenzRechteck(m, q); })) << q.String();
+        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenz::rechteck(q.X, q.Y, q.Breite, q.Hoehe, referenz::in(m)); })) << q.String();
 
         std::string bytes(static_cast<std::size_t>(zahl(0, 120)), ' ');
         for (char& c : bytes) c = static_cast<char>(zahl(0, 255));
         const auto t = wirkpult::NewText(zahl(-7 * static_cast<std::int64_t>(bytes.size()) - 20, 420), zahl(-10, 520), bytes);
-        ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenzText(m, *t); })) << t->X << " " << t->Y << " " << bytes.size();
+        ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenz::text(t->X, t->Y, t->Text, referenz::in(m)); })) << t->X << " " << t->Y << " " << bytes.size();
     }
 }
 
@@ -394,7 +321,7 @@ TEST(Formen, RiesigeFormenKostenNurDasBrett) {
     const std::int64_t billiarde = 1'000'000'000'000'000;
     // t: the 45-degree offset of a radius, so that the arc crosses the board diagonally.
     const auto diagonal = [](std::int64_t r) {
-        return static_cast<std::int64_t>(wurzel(static_cast<u128>(r) * static_cast<u128>(r) / 2));
+        return static_cast<std::int64_t>(referenz::wurzel(static_cast<u128>(r) * static_cast<u128>(r) / 2));
     };
     const std::int64_t t15 = diagonal(billiarde), tMax = diagonal(kMax);
     struct Fall {
@@ -464,7 +391,7 @@ TEST(Kreis, RiesigeRadienMitExakterWurzel) {
     for (int runde = 0; runde < 24; ++runde) {
         const auto r = static_cast<std::int64_t>(zufall() >> (1 + runde % 24));
         const auto x = static_cast<std::int64_t>((static_cast<u128>(zufall() >> 1) * static_cast<u128>(r) >> 63) * 7 / 10);
-        const auto y = static_cast<std::int64_t>((wurzel(4 * (static_cast<u128>(r - x) * (static_cast<u128>(r) + x))) + 1) / 2);
+        const auto y = static_cast<std::int64_t>(referenz::yBeiSchritt(static_cast<u128>(r), static_cast<u128>(x)));
         const std::int64_t px = static_cast<std::int64_t>(zufall() % 400), py = static_cast<std::int64_t>(zufall() % 500);
         const Kreis k(px + x - r, py + y - r, r);
         SCOPED_TRACE(k.String());

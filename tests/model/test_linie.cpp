@@ -5,66 +5,42 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/Linie.hpp"
 #include "wirkpult/Verschiebbar.hpp"
 #include "wirkpult/Ziehbar.hpp"
+#include "referenz/Formen.hpp"
 
 namespace {
 
 using wirkpult::Linie;
 using wirkpult::Matrix;
-using wirkpult::ganz::i128;
 
 constexpr std::int64_t maxI64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minI64 = std::numeric_limits<std::int64_t>::min();
 
-using Zellen = std::set<std::pair<std::int64_t, std::int64_t>>;
+using referenz::Zellen;
 
-// The textbook midpoint walk, one step per cell, over the whole line (short lines only): along
-// the longer axis a, stepping the other axis b whenever the decision value turns positive.
-Zellen walk(i128 x1, i128 y1, i128 x2, i128 y2) {
-    const i128 dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    const bool xHaupt = dx >= dy;
-    const i128 da = xHaupt ? dx : dy, db = xHaupt ? dy : dx;
-    const int sa = (xHaupt ? x2 >= x1 : y2 >= y1) ? 1 : -1, sb = (xHaupt ? y2 >= y1 : x2 >= x1) ? 1 : -1;
-    i128 a = xHaupt ? x1 : y1, b = xHaupt ? y1 : x1, d = 2 * db - da;
+// The whole walk, off-board cells included (short lines only).
+Zellen walk(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     Zellen z;
-    for (i128 i = 0; i <= da; ++i, a += sa) {
-        z.insert({static_cast<std::int64_t>(xHaupt ? a : b), static_cast<std::int64_t>(xHaupt ? b : a)});
-        if (d > 0) {
-            b += sb;
-            d -= 2 * da;
-        }
-        d += 2 * db;
-    }
+    referenz::linie(x1, y1, x2, y2, referenz::in(z));
     return z;
 }
 
 Zellen aufDemBrett(const Zellen& z) {
     Zellen b;
     for (const auto& [x, y] : z)
-        if (x >= 0 && x < wirkpult::Breite && y >= 0 && y < wirkpult::Hoehe) b.insert({x, y});
+        if (referenz::aufDemBrett(x, y)) b.insert({x, y});
     return b;
-}
-
-Zellen gesetzt(const Matrix& m) {
-    Zellen z;
-    for (std::int64_t x = 0; x < wirkpult::Breite; ++x)
-        for (std::int64_t y = 0; y < wirkpult::Hoehe; ++y)
-            if (m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) z.insert({x, y});
-    return z;
 }
 
 Zellen gezeichnet(const Linie& l) {
     auto m = wirkpult::NewMatrix();
     l.Zeichnen(*m);
-    return gesetzt(*m);
+    return referenz::zellenVon(*m);
 }
 
 } // namespace
