@@ -173,27 +173,11 @@ bool BrettRaster::Visible() const {
 bool Brett::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
 
 void Brett::schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e) {
-    for (const Geste::Folge f : folgen) {
-        switch (f) {
-        case Geste::Folge::Tap:
-            faden_->Schicke([mal = mal_, z = zeigerVon(e)] { mal->Tapped(z); });
-            break;
-        case Geste::Folge::TapSekundaer:
-            faden_->Schicke([mal = mal_, z = zeigerVon(e)] { mal->TappedSecondary(z); });
-            break;
-        case Geste::Folge::Zieh: {
-            ZiehEreignis z;
-            static_cast<ZeigerEreignis&>(z) = zeigerVon(e);
-            z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
-            z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
-            faden_->Schicke([mal = mal_, z] { mal->Dragged(z); });
-            break;
-        }
-        case Geste::Folge::ZiehEnde:
-            faden_->Schicke([mal = mal_] { mal->DragEnd(); });
-            break;
-        }
-    }
+    ZiehEreignis z;
+    static_cast<ZeigerEreignis&>(z) = zeigerVon(e);
+    z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
+    z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
+    for (const Geste::Folge f : folgen) faden_->Schicke([mal = mal_, f, z] { meldeFolge(*mal, f, z); });
 }
 
 // A second quick press arrives as a double click, which QWidget hands on to this handler:

@@ -13,6 +13,7 @@
 
 #include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/Ereignisfaden.hpp"
+#include "wirkpult/Geste.hpp"
 #include "wirkpult/Malflaeche.hpp"
 #include "wirkpult/Oberflaeche.hpp"
 

@@ -56,28 +56,4 @@ void fokusBeimLoslassen(QWidget* greifer, const QMouseEvent& e) {
     (ziel ? ziel : fenster)->setFocus(Qt::MouseFocusReason);
 }
 
-void Geste::Druck(Knopf k, bool drueber) {
-    if (k == Knopf::Primaer) primaerDrueber_ = drueber;
-    if (k == Knopf::Sekundaer) sekundaerDrueber_ = drueber;
-}
-
-std::vector<Geste::Folge> Geste::Bewegung(bool gehalten) {
-    if (!gehalten) return {};
-    gezogen_ = true;
-    return {Folge::Zieh};
-}
-
-std::vector<Geste::Folge> Geste::Loslassen(Knopf k, bool drueber) {
-    std::vector<Folge> f;
-    if (k == Knopf::Anderer) return f;
-    const bool nachZug = gezogen_;
-    gezogen_ = false;
-    if (nachZug) f.push_back(Folge::ZiehEnde);
-    if (k == Knopf::Primaer && primaerDrueber_ && drueber) f.push_back(Folge::Tap);
-    if (!nachZug && k == Knopf::Sekundaer && sekundaerDrueber_ && drueber) f.push_back(Folge::TapSekundaer);
-    if (k == Knopf::Primaer) primaerDrueber_ = false;
-    if (k == Knopf::Sekundaer) sekundaerDrueber_ = false;
-    return f;
-}
-
 } // namespace wirkpult

@@ -1,5 +1,6 @@
 // How the window's raw input becomes the board's input: which modifier keys are held, and
-// which pointer events a button gesture gives.
+// where the focus goes when a button is released. (Which pointer events a button gesture
+// gives is the model's rule, wirkpult/Geste.hpp.)
 #pragma once
 
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <set>
 #include <tuple>
-#include <vector>
 
 namespace wirkpult {
 
@@ -40,25 +40,5 @@ private:
 // button is held) gives the focus to what lies under the pointer: a widget that takes the
 // focus by click, or else none (the window keeps it itself).
 void fokusBeimLoslassen(QWidget* greifer, const QMouseEvent& e);
-
-// The pointer events that a sequence of button presses, movements and releases on the board
-// gives. Every movement while one of the three buttons is held is a drag step, from the first
-// one on; a release after a drag ends it, and a primary release over the board after a
-// primary press over it is a tap as well.
-class Geste {
-public:
-    enum class Knopf { Primaer, Sekundaer, Mitte, Anderer };
-    enum class Folge { Tap, TapSekundaer, Zieh, ZiehEnde };
-
-    void Druck(Knopf k, bool drueber);
-    // A movement of the pointer; gehalten: one of the three buttons is down.
-    std::vector<Folge> Bewegung(bool gehalten);
-    std::vector<Folge> Loslassen(Knopf k, bool drueber);
-
-private:
-    bool primaerDrueber_ = false;
-    bool sekundaerDrueber_ = false;
-    bool gezogen_ = false;
-};
 
 } // namespace wirkpult
