@@ -1,36 +1,28 @@
 #include "Pruefstand.hpp"
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <thread>
 #include <utility>
 
+#include "Ausgabefang.hpp"
+#include "Bankuhr.hpp"
 #include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
 #include "Ganzzahl.hpp"
+#include "Geste.hpp"
 #include "Malflaeche.hpp"
 #include "Oberflaeche.hpp"
-#include "Uhr.hpp"
 #include "Wirkpult.hpp"
-
-#ifndef _WIN32
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace wirkpult {
 
 using Kern = Pruefstand::Kern;
+using Teile = Pruefstand::Teile;
 using ganz::i128;
 using Sperre = std::unique_lock<std::mutex>;
 using Uhrzeit = std::chrono::steady_clock;
@@ -39,8 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The wall reading of the bench's clock counts its readings from here (see BankUhr::Jetzt).
-constexpr std::int64_t wandBasis = 1'700'000'000;
 // The longest way a drag takes step by step.
 constexpr i128 meisteZugschritte = 1024;
 // The board area in the window, in units: where a press or release reaches the surface.
@@ -51,22 +41,8 @@ constexpr float brettRand = 4; // the board's corner in the window
 constexpr auto nachsehen = 1ms;
 constexpr auto hoechsteGeduld = std::chrono::milliseconds(std::chrono::hours(24));
 
-enum class Rolle { Routine, Ereignis, Andere };
-enum class Lauf { Wartet, Laeuft, Schlaeft, Fertig };
-// Nein: the bench runs. Geht: the destructor waits for the routine; its sleeps and those of
-// the event thread return at once, every other thread's sleep lasts until the process ends.
-// Vorbei: every sleep lasts until the process ends.
-enum class Abschied { Nein, Geht, Vorbei };
-
-// One sleep on the bench's clock, on the sleeping thread's stack while it is listed.
-struct Schlaefer {
-    std::int64_t faellig = 0; // when it is due, in ns of the clock
-    std::int64_t dauer = 0;
-    std::int64_t wecken = 0;  // when this step of Uhr wakes it
-    Rolle rolle = Rolle::Andere;
-    std::thread::id faden;
-    bool wach = false;
-};
+// The routine's course; while it runs it may also sleep on the clock (Uhrwerk::routineSchlaeft).
+enum class Lauf { Wartet, Laeuft, Fertig };
 
 std::string nachricht(std::exception_ptr e) {
     try {
@@ -78,293 +54,73 @@ std::string nachricht(std::exception_ptr e) {
     return "unbekannt";
 }
 
-// ---- standard output ----------------------------------------------------------------------
-
-// Descriptor 1 of the process goes into an unlinked temporary file while any bench lives.
-// Never destroyed: a bench may end while the process winds down.
-class Ausgabefang {
-public:
-    static Ausgabefang& eins() {
-        static Ausgabefang* const f = new Ausgabefang;
-        return *f;
-    }
-    // Where this user's part of the file begins; -1 without a capture.
-    std::int64_t an();
-    std::string lies(std::int64_t ab);
-    void ab();
-
-private:
-    std::mutex m_;
-    int nutzer_ = 0;
-    int datei_ = -1;
-    int frueher_ = -1; // the descriptor 1 had before
-};
-
-#ifndef _WIN32
-
-int neueDatei() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/wirkpult-ausgabe-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return -1;
-    ::unlink(name.c_str());
-    // Appending, so that writers on several threads never overwrite one another.
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
-    return fd;
-}
-
-std::int64_t groesse(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
-}
-
-// Hands the file's bytes from ab to its end to f piece by piece, while f answers true.
-template <class F>
-void jedesStueck(int fd, std::int64_t ab, F f) {
-    char puffer[4096];
-    for (std::int64_t bei = ab;;) {
-        const auto n = ::pread(fd, puffer, sizeof puffer, static_cast<off_t>(bei));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !f(puffer, static_cast<std::size_t>(n))) return;
-        bei += n;
-    }
-}
-
-bool schreibeAlles(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const auto w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-std::int64_t Ausgabefang::an() {
-    std::lock_guard l(m_);
-    std::fflush(stdout); // what came before goes where it was going, or before this part
-    if (nutzer_++ == 0) {
-        datei_ = neueDatei();
-        if (datei_ >= 0) {
-            frueher_ = ::fcntl(1, F_DUPFD_CLOEXEC, 0);
-            if (frueher_ < 0 || ::dup2(datei_, 1) < 0) {
-                if (frueher_ >= 0) ::close(frueher_);
-                ::close(datei_);
-                datei_ = frueher_ = -1;
-            }
-        }
-    }
-    return datei_ >= 0 ? groesse(datei_) : -1;
-}
-
-std::string Ausgabefang::lies(std::int64_t ab) {
-    std::lock_guard l(m_);
-    std::fflush(stdout);
-    std::string s;
-    if (datei_ < 0 || ab < 0) return s;
-    jedesStueck(datei_, ab, [&](const char* p, std::size_t n) {
-        s.append(p, n);
-        return true;
-    });
-    return s;
-}
-
-void Ausgabefang::ab() {
-    std::lock_guard l(m_);
-    if (--nutzer_ > 0 || datei_ < 0) return;
-    std::fflush(stdout);
-    ::dup2(frueher_, 1);
-    ::close(frueher_);
-    // Everything caught goes on to the real standard output now, in order.
-    jedesStueck(datei_, 0, [](const char* p, std::size_t n) { return schreibeAlles(1, p, n); });
-    ::close(datei_);
-    datei_ = frueher_ = -1;
-}
-
-#else // no capture on Windows
-
-std::int64_t Ausgabefang::an() { return -1; }
-std::string Ausgabefang::lies(std::int64_t) { return {}; }
-void Ausgabefang::ab() {}
-
-#endif
-
-// ---- what is kept until the process ends ----------------------------------------------------
-
-struct Halde {
-    std::mutex m;
-    std::vector<std::unique_ptr<Wirkpult>> pulte;
-    std::vector<std::unique_ptr<Ereignisfaden>> faeden;
-};
-
-Halde& halde() {
-    static Halde* const h = new Halde;
-    return *h;
-}
-
-template <class T>
-void bewahre(std::vector<std::unique_ptr<T>> Halde::*liste, std::unique_ptr<T> p) {
-    if (!p) return;
-    auto& h = halde();
-    std::lock_guard l(h.m);
-    (h.*liste).push_back(std::move(p));
-}
-
 } // namespace
 
 // ---- the shared state -----------------------------------------------------------------------
 
-struct Pruefstand::Kern {
-    std::mutex m;
-    std::condition_variable cv;
-    std::uint64_t aenderung = 0; // counts every change below, so a waiter sees it happen
-
-    // the clock
-    std::int64_t jetztNs = 0;
-    std::int64_t lesungen = 0; // readings so far
-    std::vector<Schlaefer*> schlaefer;
-    Abschied abschied = Abschied::Nein;
-
-    // the routine and the event thread
+// The clock's state, and under its lock the routine's course and the event thread's work.
+struct Pruefstand::Kern : Uhrwerk {
     Lauf lauf = Lauf::Wartet;
-    std::thread::id routineFaden;
-    std::thread::id ereignisFaden;
     std::int64_t offen = 0; // events handed over and not yet handled
-    bool ereignisSchlaeft = false;
     std::string ausnahme;
 
-    // threads that sleep on the clock besides those two: stopwatch display loops and others
-    std::set<std::thread::id> anzeigeFaeden; // those that wrote the time label
-    std::set<std::thread::id> geweckt;       // woken by the clock, neither asleep again nor ended
-    std::int64_t labelLesung = -1;           // the count of readings at the label's last write
-
     // With m held.
-    void geaendert() {
-        ++aenderung;
-        cv.notify_all();
-    }
-    Rolle rolleVon(std::thread::id id) const {
-        if (id == routineFaden) return Rolle::Routine;
-        if (id == ereignisFaden) return Rolle::Ereignis;
-        return Rolle::Andere;
-    }
-    bool anzeige(const Schlaefer& s) const { return s.rolle == Rolle::Andere && anzeigeFaeden.count(s.faden); }
-    void wecke(Schlaefer& s) {
-        s.wach = true;
-        switch (s.rolle) {
-        case Rolle::Routine:
-            if (lauf == Lauf::Schlaeft) lauf = Lauf::Laeuft;
-            break;
-        case Rolle::Ereignis:
-            ereignisSchlaeft = false;
-            break;
-        case Rolle::Andere:
-            if (abschied == Abschied::Nein) geweckt.insert(s.faden);
-            break;
-        }
-    }
-    // Wakes every sleeper whose step has come; all of them with alle.
-    void weckeFaellige(bool alle) {
-        std::erase_if(schlaefer, [&](Schlaefer* s) {
-            if (!alle && s->wecken > jetztNs) return false;
-            wecke(*s);
-            return true;
-        });
-        geaendert();
-    }
     void merke(std::exception_ptr e) {
         if (e && ausnahme.empty()) ausnahme = nachricht(e);
     }
+    bool routineFrei() const { return lauf == Lauf::Wartet || lauf == Lauf::Fertig; }
     // Whether the board rests, given what was read outside the lock: whether a placing waits,
     // whether the stopwatch runs and the count of readings at its start.
     bool ruhig(bool platzWartet, bool uhrLaeuft, std::int64_t startLesung) const {
-        const bool routine = lauf == Lauf::Wartet || lauf == Lauf::Fertig || lauf == Lauf::Schlaeft ||
-                             (lauf == Lauf::Laeuft && platzWartet);
+        const bool routine = routineFrei() || routineSchlaeft || (lauf == Lauf::Laeuft && platzWartet);
         const bool ereignis = offen == 0 || ereignisSchlaeft;
-        const bool anzeigen = geweckt.empty() && (!uhrLaeuft || labelLesung > startLesung);
-        return routine && ereignis && anzeigen;
+        return routine && ereignis && anzeigenRuhig(uhrLaeuft, startLesung);
     }
-    void fadenEnde(std::thread::id id) {
-        std::lock_guard l(m);
-        geweckt.erase(id);
-        anzeigeFaeden.erase(id);
-        geaendert();
-    }
+};
+
+// What the bench owns.
+struct Pruefstand::Teile {
+    Routine routine;
+    std::unique_ptr<Wirkpult> wp;
+    std::unique_ptr<Ereignisfaden> ereignisse;
+    std::thread faden;
+    Geste geste; // the bench's pointer's, as the board widget keeps one for the mouse
+    bool gestartet = false;
+    std::optional<std::uint64_t> saat;
+    std::chrono::milliseconds geduld = grundgeduld;
+    std::int64_t ausgabeAb = -1;
 };
 
 namespace {
 
-// Tells the benches a thread slept on when the thread ends: a stopwatch loop that the clock
-// woke may end instead of sleeping again.
-struct Abmelder {
-    std::vector<std::shared_ptr<Kern>> kerne;
-    ~Abmelder() {
-        const auto id = std::this_thread::get_id();
-        for (const auto& k : kerne) k->fadenEnde(id);
+// Hands f to the event thread. It counts as open until it has run; an exception it throws is
+// kept as the bench's.
+void schickeAn(const std::shared_ptr<Kern>& k, Ereignisfaden& faden, std::function<void()> f) {
+    {
+        std::lock_guard l(k->m);
+        ++k->offen;
+        k->geaendert();
     }
-};
-thread_local Abmelder abmelder;
-
-void meldeFaden(const std::shared_ptr<Kern>& k) {
-    if (std::find(abmelder.kerne.begin(), abmelder.kerne.end(), k) == abmelder.kerne.end())
-        abmelder.kerne.push_back(k);
+    faden.Schicke([k, f = std::move(f)] {
+        std::exception_ptr fehler;
+        try {
+            f();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        std::lock_guard l(k->m);
+        k->merke(fehler);
+        --k->offen;
+        k->geaendert();
+    });
 }
 
-// The clock the test moves.
-class BankUhr final : public UhrInterface {
-public:
-    explicit BankUhr(std::shared_ptr<Kern> k) : k_(std::move(k)) {}
+// ---- the window's parts ---------------------------------------------------------------------
 
-    Zeitpunkt Jetzt() override {
-        std::lock_guard l(k_->m);
-        ++k_->lesungen;
-        Zeitpunkt z;
-        // The monotonic reading is the clock's time. The wall reading, never used when both
-        // instants have a monotonic one, counts the readings instead, so that the reading a
-        // stopwatch start stored can be told from later ones.
-        z.WandSek = ganz::plusWrap(wandBasis, k_->lesungen);
-        z.HatMono = true;
-        z.MonoNs = k_->jetztNs;
-        k_->geaendert();
-        return z;
-    }
-
-    void Schlafe(std::chrono::nanoseconds d) override {
-        const std::int64_t ns = d.count();
-        if (ns <= 0) return;
-        Sperre l(k_->m);
-        const auto id = std::this_thread::get_id();
-        const Rolle r = k_->rolleVon(id);
-        if (k_->abschied != Abschied::Nein) {
-            if (k_->abschied == Abschied::Geht && r != Rolle::Andere) return;
-            for (;;) k_->cv.wait(l); // until the process ends
-        }
-        if (r == Rolle::Andere) {
-            k_->geweckt.erase(id);
-            meldeFaden(k_);
-        }
-        Schlaefer s;
-        s.faellig = ganz::saettige(i128{k_->jetztNs} + ns);
-        s.dauer = ns;
-        s.rolle = r;
-        s.faden = id;
-        k_->schlaefer.push_back(&s);
-        if (r == Rolle::Routine) k_->lauf = Lauf::Schlaeft;
-        if (r == Rolle::Ereignis) k_->ereignisSchlaeft = true;
-        k_->geaendert();
-        k_->cv.wait(l, [&] { return s.wach; });
-    }
-
-private:
-    std::shared_ptr<Kern> k_;
-};
-
-// A label of the bottom bar. The time label also tells the bench when a display loop wrote it.
+// A label of the bottom bar. The time label also tells the clock when a display loop wrote it.
 class BankLabel final : public LabelInterface {
 public:
-    BankLabel(std::string text, std::shared_ptr<Kern> uhrKern) : k_(std::move(uhrKern)), text_(std::move(text)) {}
+    BankLabel(std::string text, std::shared_ptr<Uhrwerk> uhr) : uhr_(std::move(uhr)), text_(std::move(text)) {}
 
     std::string Text() const override {
         std::lock_guard l(m_);
@@ -375,21 +131,11 @@ public:
             std::lock_guard l(m_);
             text_ = s;
         }
-        if (!k_) return;
-        std::lock_guard l(k_->m);
-        const auto id = std::this_thread::get_id();
-        k_->labelLesung = k_->lesungen;
-        if (k_->rolleVon(id) == Rolle::Andere) {
-            k_->anzeigeFaeden.insert(id);
-            // Awake until it sleeps on the clock again (or ends): a clock moved before that
-            // would be missed by its next pass, which counts its sleep from the moved time.
-            if (k_->abschied == Abschied::Nein) k_->geweckt.insert(id);
-        }
-        k_->geaendert();
+        if (uhr_) uhr_->labelGeschrieben();
     }
 
 private:
-    std::shared_ptr<Kern> k_;
+    std::shared_ptr<Uhrwerk> uhr_;
     mutable std::mutex m_;
     std::string text_;
 };
@@ -415,31 +161,155 @@ private:
     std::string text_;
 };
 
-bool ueberDemBrett(float x, float y) { return x >= 0 && x < flaecheBreite && y >= 0 && y < flaecheHoehe; }
+// The bench's pointer, pressing the primary button over board cells. Its presses, movements
+// and releases go through the gesture rule as the board widget's go with the mouse, and each
+// event the rule gives reaches the surface on the event thread, with the pointer's place.
+class BankZeiger {
+public:
+    BankZeiger(Teile& t, std::shared_ptr<Kern> k)
+        : t_(t), k_(std::move(k)), mal_(t.wp->Mal), zoom_(mal_->Zoom.load()) {}
 
-ZeigerEreignis zeigerBei(float x, float y) {
-    ZeigerEreignis z;
-    z.X = x;
-    z.Y = y;
-    z.FensterX = x + brettRand;
-    z.FensterY = y + brettRand;
-    return z;
+    // A press at the middle of cell (x, y). The board widget gets it only where it lies:
+    // false, and no gesture, elsewhere.
+    bool Druck(std::int64_t x, std::int64_t y) {
+        gehe(x, y);
+        if (!drueber()) return false;
+        t_.geste.Druck(Geste::Knopf::Primaer, true);
+        return true;
+    }
+    // A movement, with the button held, to the middle of cell (x, y).
+    void Bewegung(std::int64_t x, std::int64_t y) {
+        gehe(x, y);
+        melde(t_.geste.Bewegung(true));
+    }
+    // The release where the pointer is.
+    void Loslassen() { melde(t_.geste.Loslassen(Geste::Knopf::Primaer, drueber())); }
+
+private:
+    void gehe(std::int64_t x, std::int64_t y) {
+        const ZeigerEreignis vorher = ort_;
+        ort_.X = Pruefstand::Zeigerort(x, zoom_);
+        ort_.Y = Pruefstand::Zeigerort(y, zoom_);
+        ort_.FensterX = ort_.X + brettRand;
+        ort_.FensterY = ort_.Y + brettRand;
+        ort_.DX = ort_.X - vorher.X;
+        ort_.DY = ort_.Y - vorher.Y;
+    }
+    bool drueber() const { return ort_.X >= 0 && ort_.X < flaecheBreite && ort_.Y >= 0 && ort_.Y < flaecheHoehe; }
+    void melde(const std::vector<Geste::Folge>& folgen) {
+        for (const Geste::Folge f : folgen)
+            schickeAn(k_, *t_.ereignisse, [mal = mal_, f, z = ort_] { meldeFolge(*mal, f, z); });
+    }
+
+    Teile& t_;
+    std::shared_ptr<Kern> k_;
+    std::shared_ptr<Malflaeche> mal_;
+    float zoom_;
+    ZiehEreignis ort_;
+};
+
+// ---- what is kept until the process ends ----------------------------------------------------
+
+struct Halde {
+    std::mutex m;
+    std::vector<std::unique_ptr<Wirkpult>> pulte;
+    std::vector<std::unique_ptr<Ereignisfaden>> faeden;
+};
+
+Halde& halde() {
+    static Halde* const h = new Halde;
+    return *h;
+}
+
+template <class T>
+void bewahre(std::vector<std::unique_ptr<T>> Halde::*liste, std::unique_ptr<T> p) {
+    if (!p) return;
+    auto& h = halde();
+    std::lock_guard l(h.m);
+    (h.*liste).push_back(std::move(p));
+}
+
+// ---- the end, step by step ------------------------------------------------------------------
+
+// The stopwatch stops, so that its loops end when they wake, and every sleeper wakes; from
+// now on the sleeps of the routine and the event thread return at once.
+void halteAn(Wirkpult& wp, Kern& k) {
+    {
+        std::lock_guard l(wp.uhrSperre);
+        wp.TimerLaeuft.store(false);
+    }
+    std::lock_guard l(k.m);
+    k.beginneAbschied();
+}
+
+// The routine gets until frist to finish; a placing it waits for gets a tap at cell (1, 1),
+// then a Return, and so on by turns, each once the one before is handled.
+void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_point frist) {
+    Kern& k = *kern;
+    bool tippen = true;
+    for (;;) {
+        const bool platz = t.wp->Mal->WartetAufPlatzierung();
+        Sperre l(k.m);
+        if (k.routineFrei() || Uhrzeit::now() >= frist) return;
+        if (platz && k.offen == 0) {
+            l.unlock();
+            if (tippen) {
+                BankZeiger zeiger(t, kern);
+                if (zeiger.Druck(1, 1)) zeiger.Loslassen();
+            } else {
+                schickeAn(kern, *t.ereignisse, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
+            }
+            tippen = !tippen;
+            continue;
+        }
+        const auto stand = k.aenderung;
+        k.cv.wait_for(l, nachsehen, [&] { return k.aenderung != stand; });
+    }
+}
+
+// Frees what no thread can use any more and keeps the rest until the process ends: the
+// routine's thread is joined once it has returned, the event thread once it is idle (waited
+// for until frist), and the board only when both are gone.
+void gibFrei(Teile& t, Kern& k, Uhrzeit::time_point frist) {
+    bool routineFrei, ereignisFrei;
+    {
+        Sperre l(k.m);
+        k.cv.wait_until(l, frist, [&] { return k.offen == 0; });
+        routineFrei = k.routineFrei();
+        ereignisFrei = k.offen == 0;
+        k.abschied = Uhrwerk::Abschied::Vorbei;
+    }
+    if (routineFrei && t.faden.joinable()) t.faden.join();
+    if (ereignisFrei) t.ereignisse.reset(); // joins the idle event thread
+
+    if (!routineFrei || !ereignisFrei) {
+        if (t.faden.joinable()) t.faden.detach();
+        bewahre(&Halde::faeden, std::move(t.ereignisse));
+        bewahre(&Halde::pulte, std::move(t.wp));
+        return;
+    }
+    // Only stopwatch display loops can still reach the board object now; there was one if the
+    // stopwatch ever started (the bench's clock gives every start a monotonic reading).
+    Wirkpult& wp = *t.wp;
+    bool gelaufen;
+    {
+        std::lock_guard l(wp.uhrSperre);
+        wp.TimerLaeuft.store(false);
+        gelaufen = wp.Startzeit.HatMono;
+    }
+    if (!gelaufen) {
+        t.wp.reset();
+        return;
+    }
+    // A loop reads only the stopwatch's fields and the time label; the rest goes now.
+    wp.Mal.reset();
+    wp.LabelText.reset();
+    bewahre(&Halde::pulte, std::move(t.wp));
 }
 
 } // namespace
 
 std::ostream& operator<<(std::ostream& o, const Zelle& z) { return o << '(' << z.X << ", " << z.Y << ')'; }
-
-struct Pruefstand::Teile {
-    Routine routine;
-    std::unique_ptr<Wirkpult> wp;
-    std::unique_ptr<Ereignisfaden> ereignisse;
-    std::thread faden;
-    bool gestartet = false;
-    std::optional<std::uint64_t> saat;
-    std::chrono::milliseconds geduld = grundgeduld;
-    std::int64_t ausgabeAb = -1;
-};
 
 // ---- building and ending ----------------------------------------------------------------
 
@@ -452,6 +322,7 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     teile.zeit = std::make_shared<BankLabel>(zeitAnfang, kern_);
     teile.text = std::make_shared<BankLabel>(textAnfang, nullptr);
     teile.uhr = std::make_shared<BankUhr>(kern_);
+    // What the board catches of user code during input (a listener, a receiver, a shape).
     teile.beiAusnahme = [k = kern_](const std::string&, const std::string& was) {
         std::lock_guard l(k->m);
         if (k->ausnahme.empty()) k->ausnahme = was;
@@ -468,76 +339,12 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     t.ausgabeAb = Ausgabefang::eins().an();
 }
 
+// Nothing is destroyed while a thread may still use it (Pruefstand.hpp says what is kept).
 Pruefstand::~Pruefstand() {
-    Teile& t = *teile_;
-    Wirkpult& wp = *t.wp;
-    Kern& k = *kern_;
     const auto frist = Uhrzeit::now() + abschiedsfrist;
-
-    // The stopwatch stops first, so that its loops end when they wake below.
-    {
-        std::lock_guard l(wp.uhrSperre);
-        wp.TimerLaeuft.store(false);
-    }
-    {
-        std::lock_guard l(k.m);
-        k.abschied = Abschied::Geht;
-        k.weckeFaellige(true);
-    }
-
-    // The routine gets its time to finish; a placing it waits for gets a tap, then a Return.
-    bool tippen = true;
-    for (;;) {
-        const bool platz = wp.Mal->WartetAufPlatzierung();
-        Sperre l(k.m);
-        if (k.lauf == Lauf::Wartet || k.lauf == Lauf::Fertig || Uhrzeit::now() >= frist) break;
-        if (platz && k.offen == 0) {
-            l.unlock();
-            auto mal = wp.Mal;
-            const float z = mal->Zoom.load();
-            if (tippen)
-                schicke([mal, e = zeigerBei(Zeigerort(1, z), Zeigerort(1, z))] { mal->Tapped(e); });
-            else
-                schicke([mal] { mal->KeyDown({"Return"}); });
-            tippen = !tippen;
-            continue;
-        }
-        const auto stand = k.aenderung;
-        k.cv.wait_for(l, nachsehen, [&] { return k.aenderung != stand; });
-    }
-    bool routineFrei, ereignisFrei;
-    {
-        Sperre l(k.m);
-        k.cv.wait_until(l, frist, [&] { return k.offen == 0; });
-        routineFrei = k.lauf == Lauf::Wartet || k.lauf == Lauf::Fertig;
-        ereignisFrei = k.offen == 0;
-        k.abschied = Abschied::Vorbei;
-    }
-    if (routineFrei && t.faden.joinable()) t.faden.join();
-    if (ereignisFrei) t.ereignisse.reset(); // joins the idle event thread
-
-    if (routineFrei && ereignisFrei) {
-        // Only stopwatch display loops can still reach the board object now; there was one if
-        // the stopwatch ever started (the bench's clock gives every start a monotonic reading).
-        bool gelaufen;
-        {
-            std::lock_guard l(wp.uhrSperre);
-            wp.TimerLaeuft.store(false);
-            gelaufen = wp.Startzeit.HatMono;
-        }
-        if (!gelaufen) {
-            t.wp.reset();
-        } else {
-            // A loop reads only the stopwatch's fields and the time label; the rest goes now.
-            wp.Mal.reset();
-            wp.LabelText.reset();
-            bewahre(&Halde::pulte, std::move(t.wp));
-        }
-    } else {
-        if (t.faden.joinable()) t.faden.detach();
-        bewahre(&Halde::faeden, std::move(t.ereignisse));
-        bewahre(&Halde::pulte, std::move(t.wp));
-    }
+    halteAn(*teile_->wp, *kern_);
+    lasseAuslaufen(*teile_, kern_, frist);
+    gibFrei(*teile_, *kern_, frist);
     Ausgabefang::eins().ab();
 }
 
@@ -612,7 +419,7 @@ bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
         {
             std::lock_guard l(wp.uhrSperre);
             uhrLaeuft = wp.TimerLaeuft.load();
-            startLesung = ganz::minusWrap(wp.Startzeit.WandSek, wandBasis);
+            startLesung = Uhrwerk::lesungBei(wp.Startzeit);
         }
         Sperre l(k.m);
         // Nothing changed while the three were read: they hold together with the rest.
@@ -628,60 +435,15 @@ bool Pruefstand::Uhr(std::int64_t ms) {
     const auto frist = Uhrzeit::now() + teile_->geduld;
     if (!warteBis(frist)) return false;
     if (ms <= 0) return true;
-    Kern& k = *kern_;
-    std::int64_t ziel;
-    {
-        std::lock_guard l(k.m);
-        ziel = ganz::saettige(i128{k.jetztNs} + i128{ms} * 1'000'000);
-    }
-    for (;;) {
-        {
-            std::lock_guard l(k.m);
-            // A display loop only rewrites its label, so up to the next wake-up of anyone else
-            // it is woken once, at the last of its passes in between.
-            std::int64_t horizont = ziel;
-            for (const Schlaefer* s : k.schlaefer)
-                if (!k.anzeige(*s)) horizont = std::min(horizont, s->faellig);
-            std::optional<std::int64_t> naechster;
-            for (Schlaefer* s : k.schlaefer) {
-                s->wecken = s->faellig;
-                if (k.anzeige(*s) && s->faellig < horizont)
-                    s->wecken = ganz::saettige(s->faellig + (i128{horizont} - s->faellig) / s->dauer * s->dauer);
-                if (s->wecken <= ziel && (!naechster || s->wecken < *naechster)) naechster = s->wecken;
-            }
-            if (!naechster) {
-                k.jetztNs = std::max(k.jetztNs, ziel);
-                k.geaendert();
-                return true;
-            }
-            k.jetztNs = std::max(k.jetztNs, *naechster);
-            k.weckeFaellige(false);
-        }
+    const std::int64_t ziel = kern_->zielIn(ms);
+    while (kern_->schritt(ziel))
         if (!warteBis(frist)) return false;
-    }
+    return true;
 }
 
 // ---- input ---------------------------------------------------------------------------------
 
-void Pruefstand::schicke(std::function<void()> f) {
-    {
-        std::lock_guard l(kern_->m);
-        ++kern_->offen;
-        kern_->geaendert();
-    }
-    teile_->ereignisse->Schicke([k = kern_, f = std::move(f)] {
-        std::exception_ptr fehler;
-        try {
-            f();
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-        std::lock_guard l(k->m);
-        k->merke(fehler);
-        --k->offen;
-        k->geaendert();
-    });
-}
+void Pruefstand::schicke(std::function<void()> f) { schickeAn(kern_, *teile_->ereignisse, std::move(f)); }
 
 void Pruefstand::Taste(const std::string& name) {
     Warte();
@@ -690,22 +452,15 @@ void Pruefstand::Taste(const std::string& name) {
 
 void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
     Warte();
-    auto mal = pult().Mal;
-    const float z = mal->Zoom.load();
-    const float px = Zeigerort(x, z), py = Zeigerort(y, z);
-    if (!ueberDemBrett(px, py)) return;
-    schicke([mal, e = zeigerBei(px, py)] { mal->Tapped(e); });
+    BankZeiger zeiger(*teile_, kern_);
+    if (zeiger.Druck(x, y)) zeiger.Loslassen();
 }
 
 void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     Warte();
-    auto mal = pult().Mal;
-    const float z = mal->Zoom.load();
-    ZiehEreignis zug;
-    static_cast<ZeigerEreignis&>(zug) = zeigerBei(Zeigerort(x0, z), Zeigerort(y0, z));
-    if (!ueberDemBrett(zug.X, zug.Y)) return;
-    const auto ziehe = [&] { schicke([mal, zug] { mal->Dragged(zug); }); };
-    ziehe(); // the first movement, within the pressed cell
+    BankZeiger zeiger(*teile_, kern_);
+    if (!zeiger.Druck(x0, y0)) return;
+    zeiger.Bewegung(x0, y0); // the first movement, within the pressed cell
     const i128 dx = i128{x1} - x0, dy = i128{y1} - y0;
     const i128 weite = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     const i128 schritte = std::min(weite, meisteZugschritte);
@@ -713,14 +468,9 @@ void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
         // Between the two ends, so within the 64-bit range.
         const auto x = static_cast<std::int64_t>(x0 + dx * i / schritte);
         const auto y = static_cast<std::int64_t>(y0 + dy * i / schritte);
-        const ZeigerEreignis vorher = zug;
-        static_cast<ZeigerEreignis&>(zug) = zeigerBei(Zeigerort(x, z), Zeigerort(y, z));
-        zug.DX = zug.X - vorher.X;
-        zug.DY = zug.Y - vorher.Y;
-        ziehe();
+        zeiger.Bewegung(x, y);
     }
-    schicke([mal] { mal->DragEnd(); });
-    if (ueberDemBrett(zug.X, zug.Y)) schicke([mal, e = static_cast<ZeigerEreignis>(zug)] { mal->Tapped(e); });
+    zeiger.Loslassen();
 }
 
 void Pruefstand::Zoom(const std::string& text) {

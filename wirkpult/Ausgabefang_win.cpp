@@ -1,0 +1,11 @@
+// Windows has no capture of standard output: a bench's Ausgabe() stays empty there.
+// Ausgabefang_posix.cpp is the capture of the other systems.
+#include "Ausgabefang.hpp"
+
+namespace wirkpult {
+
+std::int64_t Ausgabefang::an() { return -1; }
+std::string Ausgabefang::lies(std::int64_t) { return {}; }
+void Ausgabefang::ab() {}
+
+} // namespace wirkpult

@@ -1,0 +1,172 @@
+#include "Bankuhr.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "Ganzzahl.hpp"
+
+namespace wirkpult {
+
+using ganz::i128;
+
+namespace {
+
+// The wall reading of the clock counts its readings from here (see BankUhr::Jetzt).
+constexpr std::int64_t wandBasis = 1'700'000'000;
+
+// Tells the clocks a thread slept on when the thread ends: a stopwatch loop that the clock
+// woke may end instead of sleeping again.
+struct Abmelder {
+    std::vector<std::shared_ptr<Uhrwerk>> werke;
+    ~Abmelder() {
+        const auto id = std::this_thread::get_id();
+        for (const auto& w : werke) w->fadenEnde(id);
+    }
+};
+thread_local Abmelder abmelder;
+
+void meldeFaden(const std::shared_ptr<Uhrwerk>& w) {
+    if (std::find(abmelder.werke.begin(), abmelder.werke.end(), w) == abmelder.werke.end())
+        abmelder.werke.push_back(w);
+}
+
+} // namespace
+
+// ---- the state ------------------------------------------------------------------------------
+
+Uhrwerk::Rolle Uhrwerk::rolleVon(std::thread::id id) const {
+    if (id == routineFaden) return Rolle::Routine;
+    if (id == ereignisFaden) return Rolle::Ereignis;
+    return Rolle::Andere;
+}
+
+bool Uhrwerk::anzeige(const Schlaefer& s) const { return s.rolle == Rolle::Andere && anzeigeFaeden.count(s.faden); }
+
+void Uhrwerk::wecke(Schlaefer& s) {
+    s.wach = true;
+    switch (s.rolle) {
+    case Rolle::Routine:
+        routineSchlaeft = false;
+        break;
+    case Rolle::Ereignis:
+        ereignisSchlaeft = false;
+        break;
+    case Rolle::Andere:
+        if (abschied == Abschied::Nein) geweckt.insert(s.faden);
+        break;
+    }
+}
+
+void Uhrwerk::weckeFaellige(bool alle) {
+    std::erase_if(schlaefer, [&](Schlaefer* s) {
+        if (!alle && s->wecken > jetztNs) return false;
+        wecke(*s);
+        return true;
+    });
+    geaendert();
+}
+
+bool Uhrwerk::anzeigenRuhig(bool uhrLaeuft, std::int64_t startLesung) const {
+    return geweckt.empty() && (!uhrLaeuft || labelLesung > startLesung);
+}
+
+void Uhrwerk::beginneAbschied() {
+    abschied = Abschied::Geht;
+    weckeFaellige(true);
+}
+
+std::int64_t Uhrwerk::zielIn(std::int64_t ms) {
+    std::lock_guard l(m);
+    return ganz::saettige(i128{jetztNs} + i128{ms} * 1'000'000);
+}
+
+bool Uhrwerk::schritt(std::int64_t ziel) {
+    std::lock_guard l(m);
+    // A display loop only rewrites its label, so up to the next wake-up of anyone else it is
+    // woken once, at the last of its passes in between.
+    std::int64_t horizont = ziel;
+    for (const Schlaefer* s : schlaefer)
+        if (!anzeige(*s)) horizont = std::min(horizont, s->faellig);
+    std::optional<std::int64_t> naechster;
+    for (Schlaefer* s : schlaefer) {
+        s->wecken = s->faellig;
+        if (anzeige(*s) && s->faellig < horizont)
+            s->wecken = ganz::saettige(s->faellig + (i128{horizont} - s->faellig) / s->dauer * s->dauer);
+        if (s->wecken <= ziel && (!naechster || s->wecken < *naechster)) naechster = s->wecken;
+    }
+    if (!naechster) {
+        jetztNs = std::max(jetztNs, ziel);
+        geaendert();
+        return false;
+    }
+    jetztNs = std::max(jetztNs, *naechster);
+    weckeFaellige(false);
+    return true;
+}
+
+void Uhrwerk::labelGeschrieben() {
+    std::lock_guard l(m);
+    const auto id = std::this_thread::get_id();
+    labelLesung = lesungen;
+    if (rolleVon(id) == Rolle::Andere) {
+        anzeigeFaeden.insert(id);
+        // Awake until it sleeps on the clock again (or ends): a clock moved before that would
+        // be missed by its next pass, which counts its sleep from the moved time.
+        if (abschied == Abschied::Nein) geweckt.insert(id);
+    }
+    geaendert();
+}
+
+void Uhrwerk::fadenEnde(std::thread::id id) {
+    std::lock_guard l(m);
+    geweckt.erase(id);
+    anzeigeFaeden.erase(id);
+    geaendert();
+}
+
+std::int64_t Uhrwerk::lesungBei(const Zeitpunkt& z) noexcept { return ganz::minusWrap(z.WandSek, wandBasis); }
+
+// ---- the clock ------------------------------------------------------------------------------
+
+Zeitpunkt BankUhr::Jetzt() {
+    std::lock_guard l(w_->m);
+    ++w_->lesungen;
+    Zeitpunkt z;
+    // The monotonic reading is the clock's time. The wall reading, never used when both
+    // instants have a monotonic one, counts the readings instead, so that the reading a
+    // stopwatch start stored can be told from later ones.
+    z.WandSek = ganz::plusWrap(wandBasis, w_->lesungen);
+    z.HatMono = true;
+    z.MonoNs = w_->jetztNs;
+    w_->geaendert();
+    return z;
+}
+
+void BankUhr::Schlafe(std::chrono::nanoseconds d) {
+    const std::int64_t ns = d.count();
+    if (ns <= 0) return;
+    Uhrwerk& w = *w_;
+    std::unique_lock l(w.m);
+    const auto id = std::this_thread::get_id();
+    const Uhrwerk::Rolle r = w.rolleVon(id);
+    if (w.abschied != Uhrwerk::Abschied::Nein) {
+        if (w.abschied == Uhrwerk::Abschied::Geht && r != Uhrwerk::Rolle::Andere) return;
+        for (;;) w.cv.wait(l); // until the process ends
+    }
+    if (r == Uhrwerk::Rolle::Andere) {
+        w.geweckt.erase(id);
+        meldeFaden(w_);
+    }
+    Uhrwerk::Schlaefer s;
+    s.faellig = ganz::saettige(i128{w.jetztNs} + ns);
+    s.dauer = ns;
+    s.rolle = r;
+    s.faden = id;
+    w.schlaefer.push_back(&s);
+    if (r == Uhrwerk::Rolle::Routine) w.routineSchlaeft = true;
+    if (r == Uhrwerk::Rolle::Ereignis) w.ereignisSchlaeft = true;
+    w.geaendert();
+    w.cv.wait(l, [&] { return s.wach; });
+}
+
+} // namespace wirkpult
