@@ -6,9 +6,10 @@
 
 namespace wirkpult {
 
-// Windows: the system function GetSystemMetrics of User32.dll, both loaded by name at the first
-// call; if either is missing the process ends with an error message. Elsewhere a stand-in that
-// answers index 0 (width) and 1 (height) of the X screen, 0 for other indices or without X.
+// Windows (Bildschirm_win.cpp): the system function GetSystemMetrics of User32.dll, both loaded
+// by name at the first call; if either is missing the process ends with an error message.
+// Elsewhere (Bildschirm_x11.cpp) a stand-in that answers index 0 (width) and 1 (height) of the
+// X screen, 0 for other indices or without X.
 std::int64_t GetSystemMetrics(int nIndex);
 
 struct Bildschirmhoehen {
@@ -24,11 +25,5 @@ Bildschirmhoehen bildschirmhoehen();
 // The user scale factor for the toolkit: screenY / realY in single precision, six decimals,
 // independent of the locale. realY == 0 gives the ratio 1.
 std::string skalierungstext(std::int64_t screenY, std::int64_t realY);
-
-namespace x11 {
-// A function of the X client library (libX11.so.6), which is loaded at the first call and
-// kept; nullptr where there is no such library or function. Not on Windows.
-void* funktion(const char* name) noexcept;
-} // namespace x11
 
 } // namespace wirkpult

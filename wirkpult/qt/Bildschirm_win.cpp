@@ -1,6 +1,4 @@
-// The display heights on Windows; Bildschirm.cpp has the stand-in for other systems.
-#ifdef _WIN32
-
+// The display heights on Windows; Bildschirm_x11.cpp has the stand-in for other systems.
 #include "wirkpult/qt/Bildschirm.hpp"
 
 #ifndef NOMINMAX
@@ -100,5 +98,3 @@ Bildschirmhoehen bildschirmhoehen() {
 }
 
 } // namespace wirkpult
-
-#endif

@@ -1,6 +1,5 @@
 #include "Brett.hpp"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -12,6 +11,7 @@
 
 #include "wirkpult/Bildpunkt.hpp"
 
+#include "Brettplattform.hpp"
 #include "Tastenname.hpp"
 
 namespace wirkpult {
@@ -206,12 +206,9 @@ void Brett::mouseReleaseEvent(QMouseEvent* e) {
 
 void Brett::wheelEvent(QWheelEvent* e) {
     e->accept();
-    QPoint winkel = e->angleDelta(); // eighths of a degree; a notch of a standard wheel is 120
-    if (winkel.isNull()) return;     // scroll phases and pixel-only deltas carry no step
-    // On X11 Qt hands a wheel turned with Alt held on as a sideways one; undo that, Alt has
-    // no part in the steps.
-    if ((e->modifiers() & Qt::AltModifier) && QGuiApplication::platformName() == QLatin1String("xcb"))
-        winkel = winkel.transposed();
+    // Eighths of a degree, a notch of a standard wheel is 120; Alt has no part in the steps.
+    const QPoint winkel = brettplattform::radwinkel(*e);
+    if (winkel.isNull()) return; // scroll phases and pixel-only deltas carry no step
     RollEreignis r;
     static_cast<ZeigerEreignis&>(r) = zeigerVon(*e);
     r.DX = 10.0f * static_cast<float>(winkel.x()) / 120.0f;
@@ -247,14 +244,13 @@ bool Brett::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-// X sends each auto-repeat of a held key as a release and a press with one timestamp, and Qt
-// on X11 does not mark every such press as a repeat (it looks ahead for the press, which may
-// not have arrived yet). There, a press that carries the timestamp of the same key's release
-// is one. (Synthetic events elsewhere may all share one timestamp, so only on X11.)
+// A repeat as Qt marks it, or, where the window system pairs each repeat with a release of the
+// same timestamp that Qt does not always see through, a press that carries the timestamp of the
+// same key's release.
 bool Brett::istWiederholung(const QKeyEvent& e) {
-    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    const bool paar = x11 && losgelassen_.gueltig && e.timestamp() == losgelassen_.zeit &&
-                      e.key() == losgelassen_.taste && e.nativeScanCode() == losgelassen_.code;
+    const bool paar = brettplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
+                      e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
+                      e.nativeScanCode() == losgelassen_.code;
     losgelassen_.gueltig = false;
     return e.isAutoRepeat() || paar;
 }

@@ -1,6 +1,4 @@
-// Native key codes on Windows; TastePlattform.cpp has those of X11.
-#ifdef _WIN32
-
+// Native key codes on Windows; TastePlattform_x11.cpp has those of X11.
 #include "wirkpult/qt/Tastenname.hpp"
 
 #ifndef NOMINMAX
@@ -87,5 +85,3 @@ void ergaenze(Tasteninfo& t, std::uint32_t) {
 }
 
 } // namespace wirkpult::tastenplattform
-
-#endif

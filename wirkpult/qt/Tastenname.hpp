@@ -32,7 +32,8 @@ std::optional<std::string> tastenname(const Tasteninfo& t);
 // Names a Qt key event; asks the window system for the unmodified character where it can.
 std::optional<std::string> tastenname(const QKeyEvent& e);
 
-// The platform half, one implementation per window system (TastePlattform*.cpp).
+// The platform half, one implementation per window system (TastePlattform_x11.cpp,
+// TastePlattform_win.cpp).
 namespace tastenplattform {
 
 // Left/right name of a modifier key ("LeftShift", "RightAlt", ...) read from the native key

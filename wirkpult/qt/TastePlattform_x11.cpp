@@ -1,9 +1,7 @@
 // Native key codes on X11 (and other systems whose toolkit reports X keysyms, such as
 // Wayland); TastePlattform_win.cpp has those of Windows.
-#ifndef _WIN32
-
-#include "wirkpult/qt/Bildschirm.hpp"
 #include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/X11Bibliothek.hpp"
 
 #include <QGuiApplication>
 
@@ -133,7 +131,7 @@ private:
 void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
     // Synthetic events carry no keycode. Qt marks every keypad key itself (keysyms KP_*).
     if (t.nativeScanCode < 8 || t.nativeScanCode > 255) return;
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (!x11::toolkitAufX11()) return;
     static XTastatur tastatur;
     // The group (layout) of the key press, as the X event state carries it: bits 13 and 14.
     const int gruppe = static_cast<int>((nativeModifiers >> 13) & 3);
@@ -147,5 +145,3 @@ void ergaenze(Tasteninfo&, std::uint32_t) {}
 #endif
 
 } // namespace wirkpult::tastenplattform
-
-#endif

@@ -1,0 +1,21 @@
+// What the board's input handling asks of the window system where Qt's events differ from one
+// to another; one implementation per window system (Brettplattform_x11.cpp,
+// Brettplattform_win.cpp).
+#pragma once
+
+#include <QPoint>
+
+QT_FORWARD_DECLARE_CLASS(QWheelEvent)
+
+namespace wirkpult::brettplattform {
+
+// The wheel's turn in eighths of a degree (QWheelEvent::angleDelta) as the user made it: the
+// modifiers held have no part in its direction.
+QPoint radwinkel(const QWheelEvent& e);
+
+// Whether the window system sends each auto-repeat of a held key as a release and a press with
+// one timestamp without Qt marking every such press as a repeat: then a press that carries the
+// timestamp of the same key's release is one.
+bool wiederholungAlsPaar();
+
+} // namespace wirkpult::brettplattform

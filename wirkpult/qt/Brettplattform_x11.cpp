@@ -1,0 +1,26 @@
+// The board's input on X11 (Brettplattform.hpp); Brettplattform_win.cpp has that of Windows.
+// The same build also runs under Wayland on another Qt platform, which has neither quirk.
+#include "wirkpult/qt/Brettplattform.hpp"
+#include "wirkpult/qt/X11Bibliothek.hpp"
+
+#include <QWheelEvent>
+
+namespace wirkpult::brettplattform {
+
+QPoint radwinkel(const QWheelEvent& e) {
+    // On X11 Qt hands a wheel turned with Alt held on as a sideways one; undo that, Alt has
+    // no part in the steps.
+    const QPoint winkel = e.angleDelta();
+    if ((e.modifiers() & Qt::AltModifier) && x11::toolkitAufX11()) return winkel.transposed();
+    return winkel;
+}
+
+bool wiederholungAlsPaar() {
+    // X sends each auto-repeat as a release and a press with one timestamp, and Qt on X11 does
+    // not mark every such press as a repeat (it looks ahead for the press, which may not have
+    // arrived yet). Synthetic events elsewhere may all share one timestamp, so only on X11.
+    static const bool aufX11 = x11::toolkitAufX11();
+    return aufX11;
+}
+
+} // namespace wirkpult::brettplattform
