@@ -164,8 +164,7 @@ public:
     // board ("" if none did); an exception that is no std::exception gives "unbekannt". The
     // bench catches them, where the window would end the program.
     std::string Ausnahme();
-    // Writes the board as a PNG, as Wirkpult::SpeichereBild does. In the full library only
-    // (wirkpult::wirkpult), not in the model alone.
+    // Writes the board as a PNG, as Wirkpult::SpeichereBild does.
     bool SpeichereBild(const std::string& pfad);
 
     // The board object, for what the calls above do not cover; it lives as long as the

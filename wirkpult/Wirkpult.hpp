@@ -104,8 +104,7 @@ public:
 
     // Writes the board as a PNG of 400 x 500 pixels, one per cell, frame included, whatever
     // the zoom and the display's scale. False, with no file left behind (an existing one
-    // stays as it was), when the path cannot be written. Any thread. In the full library
-    // (wirkpult::wirkpult) only: the model alone has no image writer.
+    // stays as it was), when the path cannot be written. Any thread.
     bool SpeichereBild(const std::string& pfad);
 
     // The clock the stopwatch reads; tests put their own.

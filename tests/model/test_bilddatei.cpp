@@ -1,0 +1,278 @@
+// The model's image writer: its checksums against known values, a small picture byte for byte
+// as an independent encoder writes it, larger ones through a reader that checks every length
+// and checksum, and the board saved by the bench as a file that appears whole or not at all.
+// (The window tests read the saved board back with the toolkit's own PNG reader.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "wirkpult/Bilddatei.hpp"
+#include "wirkpult/Bildpunkt.hpp"
+#include "wirkpult/Pruefstand.hpp"
+#include "wirkpult/Wirkpult.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wirkpult;
+using bilddatei::adler32;
+using bilddatei::crc32;
+using bilddatei::pngGrau;
+
+std::span<const std::uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::uint32_t be32(std::string_view s, std::size_t i) {
+    const auto b = bytes(s.substr(i, 4));
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// What a PNG of this writer's kind holds, or the first thing wrong with it.
+struct Gelesen {
+    std::string fehler;
+    std::uint32_t breite = 0, hoehe = 0;
+    std::size_t bloecke = 0; // stored deflate blocks
+    std::vector<std::uint8_t> punkte;
+};
+
+// Reads an 8-bit greyscale PNG whose stream has stored blocks only, checking the signature,
+// every chunk's length and CRC, the zlib header, each block's length against its complement,
+// the final-block flag, the Adler-32, and the row filters.
+Gelesen lies(std::string_view png) {
+    Gelesen g;
+    const auto fehler = [&](std::string was) {
+        g.fehler = std::move(was);
+        return g;
+    };
+    if (png.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return fehler("signature");
+    std::string z;
+    bool ende = false;
+    for (std::size_t i = 8; !ende;) {
+        if (png.size() - i < 12) return fehler("chunk cut off");
+        const std::uint32_t n = be32(png, i);
+        if (png.size() - i - 12 < n) return fehler("chunk length");
+        const std::string_view typ = png.substr(i + 4, 4), daten = png.substr(i + 8, n);
+        if (crc32(bytes(png.substr(i + 4, n + 4))) != be32(png, i + 8 + n)) return fehler("CRC of " + std::string(typ));
+        if (i == 8) {
+            if (typ != "IHDR" || n != 13) return fehler("IHDR first");
+            g.breite = be32(daten, 0);
+            g.hoehe = be32(daten, 4);
+            if (daten.substr(8) != std::string_view("\x08\0\0\0\0", 5)) return fehler("IHDR format");
+        } else if (typ == "IDAT") {
+            z.append(daten);
+        } else if (typ == "IEND") {
+            ende = true;
+            if (n != 0 || i + 12 != png.size()) return fehler("IEND");
+        } else {
+            return fehler("chunk " + std::string(typ));
+        }
+        i += 12 + n;
+    }
+
+    if (z.size() < 6 || z[0] != '\x78' || (std::uint8_t(z[0]) * 256 + std::uint8_t(z[1])) % 31 != 0)
+        return fehler("zlib header");
+    std::string roh;
+    std::size_t i = 2;
+    for (bool letzter = false; !letzter;) {
+        if (z.size() - i < 5) return fehler("block cut off");
+        const auto kopf = std::uint8_t(z[i]);
+        if ((kopf & 0x06) != 0) return fehler("block not stored");
+        letzter = kopf & 1;
+        const auto b = bytes(std::string_view(z).substr(i + 1, 4));
+        const unsigned len = b[0] | b[1] << 8, nlen = b[2] | b[3] << 8;
+        if ((len ^ nlen) != 0xFFFFu) return fehler("block length complement");
+        if (z.size() - i - 5 < len) return fehler("block data cut off");
+        roh.append(z, i + 5, len);
+        i += 5 + len;
+        ++g.bloecke;
+    }
+    if (z.size() - i != 4 || be32(z, i) != adler32(bytes(roh))) return fehler("Adler-32");
+
+    const std::size_t zeile = std::size_t{g.breite} + 1;
+    if (roh.size() != zeile * g.hoehe) return fehler("rows");
+    for (std::size_t y = 0; y < g.hoehe; ++y) {
+        if (roh[y * zeile] != '\0') return fehler("filter");
+        const auto r = bytes(std::string_view(roh).substr(y * zeile + 1, g.breite));
+        g.punkte.insert(g.punkte.end(), r.begin(), r.end());
+    }
+    return g;
+}
+
+std::string inhalt(const fs::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+}
+
+void schreibe(const fs::path& p, std::string_view s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+TEST(Pruefsummen, BekannteWerte) {
+    const std::string ff(100'000, '\xff'); // long enough for Adler-32's deferred modulo
+    struct Fall {
+        std::string_view text;
+        std::uint32_t crc, adler;
+    };
+    const Fall faelle[] = {
+        {"", 0, 1},
+        {"123456789", 0xCBF43926u, 0x091E01DEu},
+        {"Wikipedia", 0xADAAC02Eu, 0x11E60398u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u, 0x5BDC0FDAu},
+        {ff, 0x68C6CEC4u, 0x149A302Cu},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(crc32(bytes(f.text)), f.crc) << f.text.substr(0, 20);
+        EXPECT_EQ(adler32(bytes(f.text)), f.adler) << f.text.substr(0, 20);
+        // Continued over two parts, split anywhere, they are the sums of the whole.
+        for (std::size_t teil : {std::size_t{1}, f.text.size() / 3, std::size_t{5553}}) {
+            if (teil > f.text.size()) continue;
+            const auto a = bytes(f.text.substr(0, teil)), b = bytes(f.text.substr(teil));
+            EXPECT_EQ(crc32(b, crc32(a)), f.crc) << teil;
+            EXPECT_EQ(adler32(b, adler32(a)), f.adler) << teil;
+        }
+    }
+}
+
+TEST(Png, KleinesBildWieEinFremderKodiererEsSchreibt) {
+    // 3 x 2 pixels, byte for byte as an encoder of another origin writes them with stored
+    // blocks: signature, IHDR, one IDAT with the zlib stream, IEND.
+    const std::uint8_t punkte[] = {0, 128, 255, 17, 34, 51};
+    const std::uint8_t erwartet[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x00, 0x00, 0xb8, 0x1f, 0x39,
+        0xc6, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0x01, 0x01, 0x08, 0x00, 0xf7, 0xff,
+        0x00, 0x00, 0x80, 0xff, 0x00, 0x11, 0x22, 0x33, 0x08, 0xad, 0x01, 0xe6, 0x57, 0x70, 0x4a, 0x50,
+        0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::string png = pngGrau(3, 2, punkte);
+    EXPECT_EQ(png, std::string(reinterpret_cast<const char*>(erwartet), sizeof erwartet));
+}
+
+TEST(Png, GroessenUmDieBlockgrenze) {
+    // The rows with their filter bytes: 2, 65535 (one full block), 65536 (one byte more),
+    // and the board's 200500 bytes.
+    struct Fall {
+        std::uint32_t breite, hoehe;
+        std::size_t bloecke;
+    };
+    for (const Fall f : {Fall{1, 1, 1}, Fall{254, 257, 1}, Fall{255, 256, 2}, Fall{400, 500, 4}}) {
+        SCOPED_TRACE(std::to_string(f.breite) + " x " + std::to_string(f.hoehe));
+        std::vector<std::uint8_t> punkte(std::size_t{f.breite} * f.hoehe);
+        for (std::size_t i = 0; i < punkte.size(); ++i) punkte[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        const Gelesen g = lies(pngGrau(f.breite, f.hoehe, punkte));
+        ASSERT_EQ(g.fehler, "");
+        EXPECT_EQ(g.breite, f.breite);
+        EXPECT_EQ(g.hoehe, f.hoehe);
+        EXPECT_EQ(g.bloecke, f.bloecke);
+        EXPECT_TRUE(g.punkte == punkte);
+    }
+}
+
+TEST(Png, KeinBildOhneGueltigeGroesse) {
+    const std::vector<std::uint8_t> sechs(6, 255);
+    const std::span<const std::uint8_t> alle(sechs), fuenf = alle.first(5);
+    EXPECT_EQ(pngGrau(0, 6, alle), "");
+    EXPECT_EQ(pngGrau(6, 0, alle), "");
+    EXPECT_EQ(pngGrau(0, 0, {}), "");
+    EXPECT_EQ(pngGrau(3, 2, fuenf), "");            // one pixel short
+    EXPECT_EQ(pngGrau(5, 1, alle), "");             // one too many
+    EXPECT_EQ(pngGrau(4, 2, alle), "");             // not whole rows
+    EXPECT_EQ(pngGrau(0x80000000u, 1, alle), "");   // wider than a PNG can say
+    EXPECT_EQ(pngGrau(1, 0xFFFFFFFFu, alle), "");
+    EXPECT_NE(pngGrau(6, 1, alle), "");
+}
+
+// A directory of its own for each test, removed afterwards.
+class Datei : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device r;
+        dir = fs::temp_directory_path() / ("wirkpult-bild-" + std::to_string(r()) + std::to_string(r()));
+        ASSERT_TRUE(fs::create_directory(dir));
+    }
+    void TearDown() override {
+        std::error_code f;
+        fs::remove_all(dir, f);
+    }
+    std::vector<std::string> eintraege() const {
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(dir)) namen.push_back(e.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        return namen;
+    }
+    fs::path dir;
+};
+
+TEST_F(Datei, DieBankSpeichertDasBrettMitRahmenUndErsetztEineAlteDatei) {
+    Pruefstand stand([](Wirkpult* wp) {
+        wp->NeuesRechteck(10, 20, 30, 5);
+        wp->NeuerPunkt(398, 498);
+    });
+    const fs::path ziel = dir / "bild.png";
+    schreibe(ziel, "alt");
+    fs::permissions(ziel, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(stand.SpeichereBild(ziel.string()));
+
+    const Gelesen g = lies(inhalt(ziel));
+    ASSERT_EQ(g.fehler, "");
+    ASSERT_EQ(g.breite, 400u);
+    ASSERT_EQ(g.hoehe, 500u);
+    const Matrix m = stand.Brett();
+    int falsch = 0;
+    for (std::int64_t y = 0; y < Hoehe; ++y)
+        for (std::int64_t x = 0; x < Breite; ++x)
+            falsch += g.punkte[static_cast<std::size_t>(y * Breite + x)] != (farbeDerZelle(m, x, y) >> 8);
+    EXPECT_EQ(falsch, 0);
+    EXPECT_EQ(g.punkte[0], 0);             // the frame
+    EXPECT_EQ(g.punkte[401], 255);         // inside it, (1, 1)
+    EXPECT_EQ(g.punkte[20 * 400 + 10], 0); // the rectangle's corner
+    // The old file's permissions stay, and nothing but the file is left.
+    EXPECT_EQ(fs::status(ziel).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(eintraege(), std::vector<std::string>{"bild.png"});
+}
+
+TEST_F(Datei, EinVerweisBleibtUndSeinZielWirdGeschrieben) {
+    fs::create_directory(dir / "unter");
+    schreibe(dir / "unter" / "ziel.png", "alt");
+    fs::create_symlink("unter/ziel.png", dir / "verweis.png"); // relative, to the link's directory
+    ASSERT_TRUE(bilddatei::schreibeGanz((dir / "verweis.png").string(), "neu"));
+    EXPECT_TRUE(fs::is_symlink(dir / "verweis.png"));
+    EXPECT_EQ(inhalt(dir / "unter" / "ziel.png"), "neu");
+    EXPECT_EQ(eintraege(), (std::vector<std::string>{"unter", "verweis.png"}));
+}
+
+TEST_F(Datei, UnschreibbareZieleGebenFalschUndLassenNichtsZurueck) {
+    fs::create_directory(dir / "ordner");
+    schreibe(dir / "datei", "alt");
+    Pruefstand stand([](Wirkpult* wp) { wp->NeuerKreis(100, 100, 50); });
+    struct Fall {
+        const char* name;
+        std::string pfad;
+    };
+    const Fall faelle[] = {
+        {"empty", ""},
+        {"an existing directory", (dir / "ordner").string()},
+        {"in a missing directory", (dir / "fehlt" / "bild.png").string()},
+        {"below a file", (dir / "datei" / "bild.png").string()},
+        {"with a zero byte", (dir / "a").string() + std::string(1, '\0') + "b.png"},
+        {"ending in a separator", (dir / "neu").string() + "/"},
+        {"the directory itself", dir.string() + "/."},
+    };
+    for (const Fall& f : faelle) EXPECT_FALSE(stand.SpeichereBild(f.pfad)) << f.name;
+    EXPECT_EQ(eintraege(), (std::vector<std::string>{"datei", "ordner"}));
+    EXPECT_TRUE(fs::is_empty(dir / "ordner"));
+    EXPECT_EQ(inhalt(dir / "datei"), "alt");
+}
+
+} // namespace
