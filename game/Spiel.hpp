@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include <wirkpult/Ganzzahl.hpp>
 #include <wirkpult/Wirkpult.hpp>
 
 namespace spiel {
@@ -39,6 +38,15 @@ inline constexpr std::array<Schritt, 8> schritte{{
 // past the 64-bit range wraps around (the game itself only passes 0 to 16).
 constexpr std::int64_t kreisRaster(std::int64_t i) noexcept {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) * 20u + 10u);
+}
+
+// Whether a + b, taken exactly, lies in [lo, hi]: the sum is taken modulo 2^64, which is the
+// exact one unless a and b have the same sign and the result has the other (an overflow); an
+// exact sum beyond the 64-bit range lies beyond any 64-bit bounds too.
+constexpr bool summeZwischen(std::int64_t a, std::int64_t b, std::int64_t lo, std::int64_t hi) noexcept {
+    const auto s = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+    const bool ueberlauf = (a < 0) == (b < 0) && (s < 0) != (a < 0);
+    return !ueberlauf && lo <= s && s <= hi;
 }
 
 // One game. Set up by NewQuadrat; from then on driven by the keys it hears as a listener.
@@ -79,21 +87,18 @@ struct Quadrat : wirkpult::TastaturInterface {
 
     // Tries to move the square by (dx, dy), then tests for a catch, whether the move was
     // taken or not: a square pushed against the border onto a circle under it still catches.
-    // The new corner is taken exactly in 128 bits, so any step and any position are safe; a
-    // move is taken as a whole or not at all.
+    // The new corner is tested exactly, so any step and any position are safe; a move is
+    // taken as a whole or not at all.
     void richtung(std::int64_t dx, std::int64_t dy) {
-        const wirkpult::ganz::i128 nx = wirkpult::ganz::i128{x} + dx;
-        if (nx >= 1 && nx <= 299) {
-            const wirkpult::ganz::i128 ny = wirkpult::ganz::i128{y} + dy;
-            if (ny >= 10 && ny <= 379) {
-                x = static_cast<std::int64_t>(nx);
-                y = static_cast<std::int64_t>(ny);
-                zeichnen();
-            }
+        if (summeZwischen(x, dx, 1, 299) && summeZwischen(y, dy, 10, 379)) {
+            x += dx; // both sums lie on the board, so neither overflows
+            y += dy;
+            zeichnen();
         }
         if (x != xkreis || y != ykreis) return;
 
-        zuFangen = wirkpult::ganz::minusWrap(zuFangen, 1); // wraps below the 64-bit minimum
+        // One less, wrapping below the 64-bit minimum to the maximum.
+        zuFangen = static_cast<std::int64_t>(static_cast<std::uint64_t>(zuFangen) - 1u);
         if (zuFangen == 0) {
             // The last picture stays, with the square on the circle; the time goes on top.
             beendet = true;

@@ -271,6 +271,12 @@ TEST_F(Spiel, SchritteAmRandDesZahlenbereichs) {
         {50, 50, 0, kMin, 50, 50},
         {kMax, kMin, kMin + 101, kMax, kMax, kMin},     // nx = 100 but ny = -1: rejected whole
         {kMax, kMax, kMin + 101, kMin + 121, 100, 120}, // exact sums land on the board
+        {kMin + 150, kMin + 170, kMax - 49, kMax - 49, 100, 120},
+        // Sums below -2^63 whose value modulo 2^64 would land on the board: rejected.
+        {kMin, kMin, kMin + 100, kMin + 120, kMin, kMin},
+        {kMin, 50, kMin + 100, 0, kMin, 50},
+        {100, kMin, 0, kMin + 120, 100, kMin},
+        {-1, 50, kMin, 0, -1, 50},
     };
     for (const auto& f : faelle) {
         stelle(f.x, f.y, 130, 130);
