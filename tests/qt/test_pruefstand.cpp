@@ -1,7 +1,7 @@
 // The bench against the real window: the same routine with the same seed and the same keys
 // gives the same board (keys through the window's own input path on one side, the bench's
-// on the other), and the board saved as an image, at any zoom, and not at all where it
-// cannot be written.
+// on the other), the same taps and drags give the same receiver calls, and the board saved
+// as an image, at any zoom, and not at all where it cannot be written.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +18,7 @@
 
 #include "Pult.hpp"
 #include "game/Spiel.hpp"
+#include "model/Attrappen.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 
@@ -114,6 +115,41 @@ TEST_F(MitFenster, BenchAndWindowGiveTheSameBoardForTheSameGameSeedAndKeys) {
     EXPECT_NE(unterschiede(fenster, anfang), ""); // the keys moved the square
     ASSERT_TRUE(stand.SpeichereBild(pfad("bank.png").toStdString()));
     EXPECT_EQ(unterschiede(QImage(pfad("bank.png")), fensterbild), "");
+}
+
+TEST_F(MitFenster, BenchAndWindowGiveTheSameReceiverCallsForTheSameTapsAndDrags) {
+    // At zoom 2 the middle of cell c lies on the whole unit 2c + 1, where the window's mouse
+    // can go too. Its first movement goes elsewhere in the pressed cell: a movement to the
+    // same point is none.
+    a.wp->zoomAendern("2");
+    auto fenster = std::make_shared<attrappe::Empfaenger>();
+    a.wp->NeuesElementHinzu("k", NewRechteck(100, 50, 20, 20), fenster);
+    QWindow* w = a.fenster->windowHandle();
+    const auto ort = [&](int x, int y) { return a.brett->mapTo(a.fenster, QPoint(2 * x + 1, 2 * y + 1)); };
+    QTest::mouseClick(w, Qt::LeftButton, {}, ort(110, 60));
+    QTest::mousePress(w, Qt::LeftButton, {}, ort(110, 60));
+    QTest::mouseMove(w, ort(110, 60) - QPoint(1, 1));
+    for (const QPoint p : {QPoint(111, 60), QPoint(112, 59), QPoint(113, 58)}) QTest::mouseMove(w, ort(p.x(), p.y()));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, ort(113, 58));
+    QTest::mouseClick(w, Qt::LeftButton, {}, ort(105, 50));
+    a.faden->WarteLeer();
+
+    auto bank = std::make_shared<attrappe::Empfaenger>();
+    Pruefstand stand([bank](Wirkpult* wp) { wp->NeuesElementHinzu("k", NewRechteck(100, 50, 20, 20), bank); });
+    stand.Zoom("2");
+    stand.Tippen(110, 60);
+    stand.Ziehen(110, 60, 113, 58);
+    stand.Tippen(105, 50);
+    ASSERT_TRUE(stand.Warte());
+
+    EXPECT_EQ(bank->anrufe, fenster->anrufe);
+    // The tap; the drag, grabbed at 10, 10 inside; the tap after its end.
+    const std::vector<std::string> erwartet = {
+        "Angeklickt k 100 50",  "Losgelassen k 100 50", "Angeklickt k 100 50",
+        "Verschoben k 100 50",  "Verschoben k 101 50",  "Verschoben k 102 49",
+        "Losgelassen k 103 48", "Angeklickt k 103 48",  "Losgelassen k 103 48",
+    };
+    EXPECT_EQ(bank->anrufe, erwartet);
 }
 
 TEST_F(MitFenster, TheSavedImageHasOnePixelPerCellAndTheFrameAtAnyZoom) {
