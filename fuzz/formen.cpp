@@ -2,7 +2,8 @@
 // (libFuzzer's -timeout catches a hang), write nothing but cells of its matrix, and set exactly
 // the cells of the plain algorithm: the walk itself where it takes fewer than 10^5 steps, and
 // for larger shapes a cell-by-cell reading of what the walk sets. Hit tests and moves run on
-// the same values; the sanitizers catch any overflow on the way.
+// the same values; the sanitizers catch any overflow on the way. The walks are the tests' own
+// references (tests/referenz/Formen.hpp).
 //
 // Input: one byte for the shape, its arguments (each chosen by a byte: raw bits, near the
 // board, near the ends of the 64-bit range, a power of two, or the negative of the shape's
@@ -25,6 +26,7 @@
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Text.hpp"
+#include "referenz/Formen.hpp"
 
 namespace {
 
@@ -77,11 +79,6 @@ struct Bewacht {
     }
 };
 
-void setze(Matrix& m, i128 x, i128 y) {
-    if (x >= 0 && x < spalten && y >= 0 && y < zeilen)
-        m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
-}
-
 bool gleich(const Matrix& a, const Matrix& b) { return std::memcmp(&a.Punkte, &b.Punkte, sizeof a.Punkte) == 0; }
 
 std::string unterschied(const Matrix& ist, const Matrix& soll) {
@@ -111,66 +108,29 @@ void vergleiche(const Matrix& ist, const Matrix& soll, const char* was, const st
 
 // --- Circle --------------------------------------------------------------------------------
 
-// The midpoint walk as written, over exact integers.
-void kreisWalk(Matrix& m, i128 x0, i128 y0, i128 r) {
-    i128 d = 5 - 4 * r, x = 0, y = r;
-    while (x <= y) {
-        const i128 z[8][2] = {{x0 + x, y0 + y}, {x0 - x, y0 + y}, {x0 + x, y0 - y}, {x0 - x, y0 - y},
-                              {x0 + y, y0 + x}, {x0 - y, y0 + x}, {x0 + y, y0 - x}, {x0 - y, y0 - x}};
-        for (const auto& p : z) setze(m, p[0], p[1]);
-        if (d <= 0) {
-            d += 8 * x + 12;
-        } else {
-            d += 8 * (x - y) + 20;
-            y -= 1;
-        }
-        x += 1;
-    }
-}
-
-// floor(sqrt(n)), bit by bit.
-u128 isqrt(u128 n) {
-    u128 wurzel = 0;
-    u128 bit = u128{1} << 126;
-    while (bit > n) bit >>= 2;
-    while (bit != 0) {
-        if (n >= wurzel + bit) {
-            n -= wurzel + bit;
-            wurzel = (wurzel >> 1) + bit;
-        } else {
-            wurzel >>= 1;
-        }
-        bit >>= 2;
-    }
-    return wurzel;
-}
-
-// The walk's y at step x (0 <= x <= r); see below.
-u128 walkY(u128 r, u128 x) { return (isqrt(4 * ((r - x) * (r + x))) + 1) / 2; }
-
 // What the walk sets, read cell by cell. At step x (0 <= x <= r) the walk stands at the largest
 // y with y = 0 or 4x^2 + (2y - 1)^2 <= 4r^2, and it plots the steps with x <= y. So a board
 // column at distance x from the centre holds the two cells at distance y above and below it,
 // and a board row likewise the two cells left and right.
 void kreisZellen(Matrix& m, i128 cx, i128 cy, std::int64_t radius) {
     if (radius < 0) return;
+    auto zelle = referenz::in(m);
     const auto r = static_cast<u128>(radius);
-    const auto yBei = [r](u128 x) { return walkY(r, x); };
     for (i128 a = 0; a < spalten; ++a) {
         const u128 x = static_cast<u128>(a >= cx ? a - cx : cx - a);
         if (x > r) continue;
-        const u128 y = yBei(x);
+        const u128 y = referenz::yBeiSchritt(r, x);
         if (x > y) continue;
-        setze(m, a, cy + static_cast<i128>(y));
-        setze(m, a, cy - static_cast<i128>(y));
+        zelle(a, cy + static_cast<i128>(y));
+        zelle(a, cy - static_cast<i128>(y));
     }
     for (i128 b = 0; b < zeilen; ++b) {
         const u128 x = static_cast<u128>(b >= cy ? b - cy : cy - b);
         if (x > r) continue;
-        const u128 y = yBei(x);
+        const u128 y = referenz::yBeiSchritt(r, x);
         if (x > y) continue;
-        setze(m, cx + static_cast<i128>(y), b);
-        setze(m, cx - static_cast<i128>(y), b);
+        zelle(cx + static_cast<i128>(y), b);
+        zelle(cx - static_cast<i128>(y), b);
     }
 }
 
@@ -195,7 +155,8 @@ void kreis(fuzz::Leser& l) {
         // a huge circle crosses it anywhere along its arc, not only near its extremes.
         const u128 t = static_cast<u128>(l.bytes(8)) % (static_cast<u128>(r) + 1);
         const i128 a = l.byte() * i128{399} / 255, b = l.byte() * i128{499} / 255;
-        const i128 nx = a + static_cast<i128>(t) - r, ny = b + static_cast<i128>(walkY(static_cast<u128>(r), t)) - r;
+        const i128 nx = a + static_cast<i128>(t) - r;
+        const i128 ny = b + static_cast<i128>(referenz::yBeiSchritt(static_cast<u128>(r), t)) - r;
         if (nx >= kMin && nx <= kMax && ny >= kMin && ny <= kMax) {
             x = static_cast<std::int64_t>(nx);
             y = static_cast<std::int64_t>(ny);
@@ -210,7 +171,7 @@ void kreis(fuzz::Leser& l) {
     vergleiche(ist->m, *soll, "circle differs from the cells of the walk", k.String());
     if (r < schrittGrenze) { // about 0.71 r steps, none for a negative radius
         auto walk = std::make_unique<Matrix>();
-        kreisWalk(*walk, cx, cy, r);
+        referenz::kreis(x, y, r, referenz::in(*walk));
         vergleiche(ist->m, *walk, "circle differs from the walk", k.String());
     }
 
@@ -223,29 +184,19 @@ void kreis(fuzz::Leser& l) {
 
 // --- Rectangle -----------------------------------------------------------------------------
 
-void rechteckWalk(Matrix& m, i128 x0, i128 y0, i128 x1, i128 y1) {
-    for (i128 i = x0; i <= x1; ++i) {
-        setze(m, i, y0);
-        setze(m, i, y1);
-    }
-    for (i128 j = y0; j <= y1; ++j) {
-        setze(m, x0, j);
-        setze(m, x1, j);
-    }
-}
-
 // Cell by cell: a board cell of row Y or Y + Hoehe between the two side columns, or of
 // column X or X + Breite between the two edge rows.
 void rechteckZellen(Matrix& m, i128 x0, i128 y0, i128 x1, i128 y1) {
+    auto zelle = referenz::in(m);
     for (i128 a = 0; a < spalten; ++a)
         if (x0 <= a && a <= x1) {
-            setze(m, a, y0);
-            setze(m, a, y1);
+            zelle(a, y0);
+            zelle(a, y1);
         }
     for (i128 b = 0; b < zeilen; ++b)
         if (y0 <= b && b <= y1) {
-            setze(m, x0, b);
-            setze(m, x1, b);
+            zelle(x0, b);
+            zelle(x1, b);
         }
 }
 
@@ -261,7 +212,7 @@ void rechteck(fuzz::Leser& l) {
     vergleiche(ist->m, *soll, "rectangle differs from its edge cells", q.String());
     if (std::max<i128>(x1 - x0 + 1, 0) + std::max<i128>(y1 - y0 + 1, 0) < schrittGrenze) {
         auto walk = std::make_unique<Matrix>();
-        rechteckWalk(*walk, x0, y0, x1, y1);
+        referenz::rechteck(x, y, b, h, referenz::in(*walk));
         vergleiche(ist->m, *walk, "rectangle differs from the walk", q.String());
     }
 
@@ -285,18 +236,15 @@ void text(fuzz::Leser& l) {
 
     // Every byte, each glyph bit by bit: bytes without a glyph are blank and advance 7 columns.
     auto soll = std::make_unique<Matrix>();
-    i128 versatz = 0, breite = 0;
+    referenz::text(x, y, t->Text, referenz::in(*soll));
+    vergleiche(ist->m, *soll, "text differs from its glyphs", form);
+
+    // The hit area is 7 columns wide per byte with a glyph, 2 per byte without one.
+    i128 breite = 0;
     for (const char c : t->Text) {
         const auto b = static_cast<unsigned char>(c);
-        const bool glyphe = b >= 32 && b <= 127;
-        const wirkpult::Glyphe& g = wirkpult::font[glyphe ? b - 32u : 0u];
-        for (int k = 0; k < 6; ++k)
-            for (int i = 0; i < 8; ++i)
-                if (g[static_cast<std::size_t>(k)] >> i & 1) setze(*soll, x + versatz + k, y - i128{8} + i);
-        versatz += 7;
-        breite += glyphe ? 7 : 2;
+        breite += b >= 32 && b <= 127 ? 7 : 2;
     }
-    vergleiche(ist->m, *soll, "text differs from its glyphs", form);
 
     for (const auto& p : proben) {
         const bool drin = x <= p[0] && p[0] <= x + breite && y <= p[1] && p[1] <= y + i128{8};

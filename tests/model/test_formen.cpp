@@ -179,7 +179,8 @@ TEST(Kreis, GeschlosseneFormDesSchrittsStimmtMitDemWalk) {
         const auto passt = [rr](i128 x, i128 y) { return y == 0 || 4 * x * x + (2 * y - 1) * (2 * y - 1) <= rr; };
         int falsch = 0;
         const i128 ende = referenz::kreisSchritte(r, [&](i128 x, i128 y) {
-            falsch += !passt(x, y) || passt(x, y + 1) || referenz::yBeiSchritt(static_cast<u128>(r), static_cast<u128>(x)) != y;
+            const auto geschlossen = referenz::yBeiSchritt(static_cast<u128>(r), static_cast<u128>(x));
+            falsch += !passt(x, y) || passt(x, y + 1) || geschlossen != y;
         });
         ASSERT_EQ(falsch, 0) << "r = " << r;
         ASSERT_FALSE(passt(ende, ende)) << "r = " << r << " stops too early";
@@ -293,12 +294,14 @@ TEST(Formen, BegrenztesZeichnenGleichtDemEinfachenAlgorithmus) {
         ASSERT_TRUE(vergleiche(k, [&k](Matrix& m) { referenz::kreis(k.X, k.Y, k.Radius, referenz::in(m)); })) << k.String();
 
         const Rechteck q(zahl(-700, 450), zahl(-700, 550), zahl(-50, 900), zahl(-50, 900));
-        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenz::rechteck(q.X, q.Y, q.Breite, q.Hoehe, referenz::in(m)); })) << q.String();
+        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenz::rechteck(q.X, q.Y, q.Breite, q.Hoehe, referenz::in(m)); }))
+            << q.String();
 
         std::string bytes(static_cast<std::size_t>(zahl(0, 120)), ' ');
         for (char& c : bytes) c = static_cast<char>(zahl(0, 255));
         const auto t = wirkpult::NewText(zahl(-7 * static_cast<std::int64_t>(bytes.size()) - 20, 420), zahl(-10, 520), bytes);
-        ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenz::text(t->X, t->Y, t->Text, referenz::in(m)); })) << t->X << " " << t->Y << " " << bytes.size();
+        ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenz::text(t->X, t->Y, t->Text, referenz::in(m)); }))
+            << t->X << " " << t->Y << " " << bytes.size();
     }
 }
 
