@@ -1,7 +1,7 @@
 // The window as the program opens it, and the close request of a window manager.
 #include <sys/wait.h>
 
-#include "Spieler.hpp"
+#include "Sitzung.hpp"
 
 namespace e2e {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <sys/wait.h>
 
-#include "Spieler.hpp"
+#include "Sitzung.hpp"
 
 namespace e2e {
 namespace {

@@ -3,7 +3,7 @@
 // pixels wide and the square's left edge, cell column 50, starts at a pixel of its own.
 #include <optional>
 
-#include "Spieler.hpp"
+#include "Sitzung.hpp"
 
 namespace e2e {
 namespace {

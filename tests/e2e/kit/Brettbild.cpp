@@ -1,9 +1,8 @@
 #include "Brettbild.hpp"
 
-#include <array>
 #include <cstdio>
 
-#include "wirkpult/Text.hpp"
+#include "referenz/Formen.hpp"
 
 namespace e2e {
 
@@ -32,55 +31,36 @@ Zellen& Zellen::mit(const Zellen& o) {
     return *this;
 }
 
-std::string text(Ort o) { return "(" + std::to_string(o.x) + ", " + std::to_string(o.y) + ")"; }
+std::string text(Ort o) {
+    // Appended piece by piece here and below: a literal + a string gives a false -Wrestrict
+    // under g++ 12 -O3 (the benchmarks' build).
+    std::string s = "(";
+    s.append(std::to_string(o.x)).append(", ").append(std::to_string(o.y)).append(")");
+    return s;
+}
+
+namespace {
+
+// The board cells of a reference walk, walk(zelle) handing each cell to zelle.
+template <class Walk>
+Zellen zellenDes(Walk walk) {
+    Zellen c;
+    walk(referenz::aufsBrett([&c](std::int64_t x, std::int64_t y) { c.setze(x, y); }));
+    return c;
+}
+
+} // namespace
 
 Zellen rechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
-    Zellen c;
-    for (auto i = x; i <= x + b; ++i) {
-        c.setze(i, y);
-        c.setze(i, y + h);
-    }
-    for (auto j = y; j <= y + h; ++j) {
-        c.setze(x, j);
-        c.setze(x + b, j);
-    }
-    return c;
+    return zellenDes([&](auto zelle) { referenz::rechteck(x, y, b, h, zelle); });
 }
 
 Zellen kreis(std::int64_t x, std::int64_t y, std::int64_t r) {
-    Zellen c;
-    const auto x0 = x + r;
-    const auto y0 = y + r;
-    std::int64_t d = 5 - 4 * r;
-    std::int64_t u = 0;
-    std::int64_t v = r;
-    while (u <= v) {
-        for (const auto& [a, b] : std::array<std::array<std::int64_t, 2>, 8>{
-                 {{u, v}, {-u, v}, {u, -v}, {-u, -v}, {v, u}, {-v, u}, {v, -u}, {-v, -u}}})
-            c.setze(x0 + a, y0 + b);
-        if (d <= 0) {
-            d += 8 * u + 12;
-        } else {
-            d += 8 * (u - v) + 20;
-            --v;
-        }
-        ++u;
-    }
-    return c;
+    return zellenDes([&](auto zelle) { referenz::kreis(x, y, r, zelle); });
 }
 
 Zellen schrift(std::int64_t x, std::int64_t y, const std::string& s) {
-    Zellen c;
-    std::int64_t versatz = 0;
-    for (const unsigned char zeichen : s) {
-        const unsigned b = zeichen < 32 || zeichen > 127 ? 32 : zeichen;
-        const auto& glyphe = wirkpult::font[b - 32];
-        for (std::int64_t k = 0; k < 6; ++k)
-            for (int i = 0; i < 8; ++i)
-                if (glyphe[static_cast<std::size_t>(k)] >> i & 1) c.setze(x + versatz + k, y - 8 + i);
-        versatz += 7;
-    }
-    return c;
+    return zellenDes([&](auto zelle) { referenz::text(x, y, s, zelle); });
 }
 
 Zellen quadratUndKreis(Ort quadrat, Ort k) { return rechteck(quadrat.x, quadrat.y, 60, 60).mit(kreis(k.x, k.y, 30)); }
@@ -148,17 +128,7 @@ std::optional<Zellen> leseZellen(const Bild& bild, std::string* grund) {
 
 namespace {
 
-Zellen mitRahmen(Zellen c) {
-    for (int x = 0; x < brettBreite; ++x) {
-        c.setze(x, 0);
-        c.setze(x, brettHoehe - 1);
-    }
-    for (int y = 0; y < brettHoehe; ++y) {
-        c.setze(0, y);
-        c.setze(brettBreite - 1, y);
-    }
-    return c;
-}
+Zellen mitRahmen(Zellen c) { return c.mit(rechteck(0, 0, brettBreite - 1, brettHoehe - 1)); }
 
 // The cells of one shape as offsets from its corner, for a quick first test at every place.
 std::vector<Ort> zellenVon(const Zellen& c) {
@@ -203,10 +173,10 @@ std::string beschreibeFormen(const Zellen& gesehen) {
     std::string quadrate;
     for (std::int64_t x = 10; x <= 290; x += 20)
         for (std::int64_t y = 10; y <= 370; y += 20)
-            if (alleSchwarz(gesehen, quadratZellen(), {x, y})) quadrate += " " + text({x, y});
+            if (alleSchwarz(gesehen, quadratZellen(), {x, y})) quadrate.append(" ").append(text({x, y}));
     std::string kreise;
     for (const auto& k : kreisOrte())
-        if (alleSchwarz(gesehen, kreisZellen(), k)) kreise += " " + text(k);
+        if (alleSchwarz(gesehen, kreisZellen(), k)) kreise.append(" ").append(text(k));
     long innen = 0;
     for (std::int64_t y = 1; y < brettHoehe - 1; ++y)
         for (std::int64_t x = 1; x < brettBreite - 1; ++x) innen += gesehen.an(x, y);
@@ -225,15 +195,13 @@ std::vector<std::vector<char>> leseSchrift(const Zellen& gesehen, const Zellen& 
         const auto x0 = x + 7 * pos;
         std::vector<char> passend;
         for (unsigned b = 32; b <= 127; ++b) {
-            const auto& glyphe = wirkpult::font[b - 32];
             bool passt = true;
-            for (std::int64_t k = 0; k < 7 && passt; ++k)
+            for (int k = 0; k < 7 && passt; ++k)
                 for (int i = 0; i < 8 && passt; ++i) {
                     const auto cx = x0 + k;
                     const auto cy = y - 8 + i;
                     if (unbekannt(cx, cy)) continue;
-                    const bool soll = k < 6 && (glyphe[static_cast<std::size_t>(k)] >> i & 1);
-                    passt = gesehen.an(cx, cy) == soll;
+                    passt = gesehen.an(cx, cy) == referenz::glyphenPunkt(static_cast<unsigned char>(b), k, i);
                 }
             if (passt) passend.push_back(static_cast<char>(b));
         }

@@ -5,11 +5,12 @@
 // radius 30 on the game's grid, and nothing else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Sitzung.hpp"
+#include "Buehne.hpp"
 
 namespace e2e {
 
@@ -21,26 +22,29 @@ struct Richtung {
     std::int64_t dy;
 };
 
-class SpielSitzung : public Sitzung {
-protected:
+class Spieler {
+public:
+    // Plays the game that runs on `buehne`, with the keys named by place there.
+    explicit Spieler(Buehne& buehne) : buehne_(buehne) {}
+
     // The eight moves by the keys' places: under German the key left of X gives "Y".
     std::vector<Richtung> richtungen(bool deutsch) const;
     // The key that produces "Z", which the game ignores.
-    KeyCode tasteZ(bool deutsch) const { return deutsch ? orte.rechtsVonT : orte.linksVonX; }
+    KeyCode tasteZ(bool deutsch) const;
     const Richtung& richtung(const std::vector<Richtung>& alle, std::int64_t dx, std::int64_t dy) const;
 
     // Waits for the first picture: the square at (50, 50) and one circle; sets `kreis`.
-    ::testing::AssertionResult ersterStand(Bild* gefunden = nullptr);
+    Ergebnis ersterStand(Bild* gefunden = nullptr);
     // Presses the key of `r` and waits until the board shows the move, counting a catch when
     // the square lands on the circle (and then reading the circle's new place).
-    ::testing::AssertionResult zug(const Richtung& r);
+    Ergebnis zug(const Richtung& r);
     // Steers the square onto the circle until five catches, then reads the time text.
-    ::testing::AssertionResult spieleZuEnde(const std::vector<Richtung>& alle);
+    Ergebnis spieleZuEnde(const std::vector<Richtung>& alle);
     // Waits until the time label differs from the one in `vorher`.
-    ::testing::AssertionResult warteAufLaufendeZeit(const Bild& vorher);
+    Ergebnis warteAufLaufendeZeit(const Bild& vorher);
     // Waits until the rectangle (x, y, b, h) of the window has not changed for `ruhe`.
-    ::testing::AssertionResult warteAufRuhe(const std::string& was, int x, int y, int b, int h,
-                                            std::chrono::milliseconds ruhe, Bild* gefunden = nullptr);
+    Ergebnis warteAufRuhe(const std::string& was, int x, int y, int b, int h, std::chrono::milliseconds ruhe,
+                          Bild* gefunden = nullptr);
 
     Ort quadrat{50, 50};
     Ort kreis{};
@@ -56,7 +60,9 @@ protected:
     static constexpr int labelX = 4, labelY = 508, labelB = 120, labelH = 37;
 
 private:
-    ::testing::AssertionResult warteAufZeittext();
+    Ergebnis warteAufZeittext();
+
+    Buehne& buehne_;
 };
 
 // Whether a move from `von` stays inside the game's bounds.

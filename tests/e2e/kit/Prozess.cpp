@@ -1,11 +1,13 @@
 #include "Prozess.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,14 +43,21 @@ std::vector<char*> zeiger(std::vector<std::string>& texte) {
 
 } // namespace
 
-Kindprozess::Kindprozess(Kindprozess&& o) noexcept : pid_(o.pid_), status_(o.status_) { o.pid_ = -1; }
+Kindprozess::Kindprozess(Kindprozess&& o) noexcept
+    : pid_(o.pid_), status_(o.status_), fehlerausgabe_(o.fehlerausgabe_), gelesen_(std::move(o.gelesen_)) {
+    o.pid_ = -1;
+    o.fehlerausgabe_ = -1;
+}
 
 Kindprozess& Kindprozess::operator=(Kindprozess&& o) noexcept {
     if (this != &o) {
         beende();
         pid_ = o.pid_;
         status_ = o.status_;
+        fehlerausgabe_ = o.fehlerausgabe_;
+        gelesen_ = std::move(o.gelesen_);
         o.pid_ = -1;
+        o.fehlerausgabe_ = -1;
     }
     return *this;
 }
@@ -56,7 +65,7 @@ Kindprozess& Kindprozess::operator=(Kindprozess&& o) noexcept {
 Kindprozess::~Kindprozess() { beende(); }
 
 Kindprozess Kindprozess::starte(const std::vector<std::string>& argv, const Umgebung& umgebung,
-                                const std::string& protokoll) {
+                                const std::string& protokoll, bool fehlerLesen) {
     auto argTexte = argv;
     auto envTexte = umgebungFuer(umgebung);
     auto args = zeiger(argTexte);
@@ -68,6 +77,13 @@ Kindprozess Kindprozess::starte(const std::vector<std::string>& argv, const Umge
     if (pipe2(meldung, O_CLOEXEC) != 0) return {};
     const int ausgabe = protokoll.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
                                           : open(protokoll.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fehlerRohr[2] = {-1, -1};
+    if (fehlerLesen && pipe2(fehlerRohr, O_CLOEXEC) != 0) {
+        close(meldung[0]);
+        close(meldung[1]);
+        if (ausgabe >= 0) close(ausgabe);
+        return {};
+    }
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -75,11 +91,12 @@ Kindprozess Kindprozess::starte(const std::vector<std::string>& argv, const Umge
         // SIGTERM rather than SIGKILL: an X server that is told to stop removes its lock file
         // and socket, a killed one leaves them behind.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != eltern) _exit(126); // the test died before the line above
+        if (getppid() != eltern) _exit(126); // the parent died before the line above
         if (ausgabe >= 0) {
             dup2(ausgabe, STDOUT_FILENO);
             dup2(ausgabe, STDERR_FILENO);
         }
+        if (fehlerLesen) dup2(fehlerRohr[1], STDERR_FILENO);
         const int nullEin = open("/dev/null", O_RDONLY);
         if (nullEin >= 0) dup2(nullEin, STDIN_FILENO);
         execvpe(args[0], args.data(), env.data());
@@ -89,7 +106,9 @@ Kindprozess Kindprozess::starte(const std::vector<std::string>& argv, const Umge
     }
     close(meldung[1]);
     if (ausgabe >= 0) close(ausgabe);
+    if (fehlerLesen) close(fehlerRohr[1]);
     Kindprozess k;
+    k.fehlerausgabe_ = fehlerRohr[0];
     if (pid < 0) {
         close(meldung[0]);
         return k;
@@ -128,6 +147,8 @@ std::optional<int> Kindprozess::warteAufEnde(std::chrono::milliseconds frist) {
 }
 
 void Kindprozess::beende() {
+    if (fehlerausgabe_ >= 0) close(fehlerausgabe_);
+    fehlerausgabe_ = -1;
     if (pid_ <= 0 || !laeuft()) return;
     kill(-pid_, SIGTERM);
     kill(pid_, SIGTERM);
@@ -139,6 +160,22 @@ void Kindprozess::beende() {
         }
         status_ = st;
     }
+}
+
+bool Kindprozess::warteAufZeile(const std::string& zeile, std::chrono::milliseconds frist) {
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    while (fehlerausgabe_ >= 0 && gelesen_.find(zeile + "\n") == std::string::npos) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());
+        if (rest.count() <= 0) return false;
+        pollfd p{fehlerausgabe_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::max<long long>(rest.count(), 1))) <= 0) continue;
+        char puffer[4096];
+        const ssize_t n = read(fehlerausgabe_, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false; // the child ended
+        gelesen_.append(puffer, static_cast<std::size_t>(n));
+    }
+    return fehlerausgabe_ >= 0;
 }
 
 std::optional<int> fuehreAus(const std::vector<std::string>& argv, std::chrono::milliseconds frist,

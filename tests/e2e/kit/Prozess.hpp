@@ -1,7 +1,8 @@
-// Child processes of the end-to-end tests (X server, game, helpers).
+// Child processes of the end-to-end tests and the window measurement (X server, game, helpers).
 //
-// A child runs in a process group of its own and gets SIGTERM when the test process dies, so a
-// crashed or killed test leaves nothing running. The object always reaps its child.
+// A child runs in a process group of its own and gets SIGTERM when its parent dies, so a
+// crashed or killed test or measurement leaves nothing running. The object always reaps its
+// child.
 #pragma once
 
 #include <sys/types.h>
@@ -28,9 +29,10 @@ public:
 
     // Starts argv[0] (looked up on PATH) with the parent's environment changed by `umgebung`.
     // Standard output and error go to `protokoll` (appended) when it is given, else to
-    // /dev/null. An empty result means the program could not be executed at all.
+    // /dev/null; with `fehlerLesen` standard error comes to a pipe instead, for warteAufZeile.
+    // An empty result means the program could not be executed at all.
     static Kindprozess starte(const std::vector<std::string>& argv, const Umgebung& umgebung = {},
-                              const std::string& protokoll = {});
+                              const std::string& protokoll = {}, bool fehlerLesen = false);
 
     bool gestartet() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
@@ -43,9 +45,15 @@ public:
     // SIGTERM to the group, a short grace, then SIGKILL; always reaps.
     void beende();
 
+    // Reads the child's standard error (started with `fehlerLesen`) until the line `zeile` has
+    // come, at most for `frist`; false when it ended or the time ran out before.
+    bool warteAufZeile(const std::string& zeile, std::chrono::milliseconds frist);
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    int fehlerausgabe_ = -1; // read end of the standard error pipe
+    std::string gelesen_;    // what came through it so far
 };
 
 // Runs a short helper to its end (bounded by `frist`); its wait status, or none on a timeout

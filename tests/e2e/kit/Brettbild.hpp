@@ -1,8 +1,9 @@
 // What the tests expect to see on the board, and how they read it off a screenshot.
 //
-// The expected cells are computed here from the drawing rules (rectangle outline, the midpoint
-// circle walk, glyphs from the project's font table) and compared with the picture pixel by
-// pixel, so nothing of the game's own drawing code decides what counts as right.
+// The expected cells come from the tests' reference walks (tests/referenz/Formen.hpp: the
+// rectangle outline, the midpoint circle walk, glyphs from the project's font table) and are
+// compared with the picture pixel by pixel, so nothing of the game's own drawing code decides
+// what counts as right.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,8 @@ bool erlaubt(Ort von, std::int64_t dx, std::int64_t dy) {
     return nx >= 1 && nx <= 299 && ny >= 10 && ny <= 379;
 }
 
-std::vector<Richtung> SpielSitzung::richtungen(bool deutsch) const {
+std::vector<Richtung> Spieler::richtungen(bool deutsch) const {
+    const Tastenorte& orte = buehne_.orte;
     return {{"Q", orte.q, -20, -20},
             {"W", orte.w, 0, -20},
             {"E", orte.e, 20, -20},
@@ -30,7 +31,9 @@ std::vector<Richtung> SpielSitzung::richtungen(bool deutsch) const {
             {"C", orte.c, 20, 20}};
 }
 
-const Richtung& SpielSitzung::richtung(const std::vector<Richtung>& alle, std::int64_t dx, std::int64_t dy) const {
+KeyCode Spieler::tasteZ(bool deutsch) const { return deutsch ? buehne_.orte.rechtsVonT : buehne_.orte.linksVonX; }
+
+const Richtung& Spieler::richtung(const std::vector<Richtung>& alle, std::int64_t dx, std::int64_t dy) const {
     for (const auto& r : alle)
         if (r.dx == dx && r.dy == dy) return r;
     return alle.front();
@@ -38,7 +41,7 @@ const Richtung& SpielSitzung::richtung(const std::vector<Richtung>& alle, std::i
 
 namespace {
 
-// A check for Sitzung::warte: the board shows the square at `q` and exactly one circle.
+// A check for Buehne::warte: the board shows the square at `q` and exactly one circle.
 bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
     auto zellen = leseZellen(b, &warum);
     if (!zellen) return false;
@@ -53,24 +56,24 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
 
 } // namespace
 
-::testing::AssertionResult SpielSitzung::ersterStand(Bild* gefunden) {
-    return warte("the first picture of the game", 10s,
+Ergebnis Spieler::ersterStand(Bild* gefunden) {
+    return buehne_.warte("the first picture of the game", 10s,
                  [&](const Bild& b, std::string& warum) { return zeigtStand(b, quadrat, warum, kreis); }, gefunden);
 }
 
-::testing::AssertionResult SpielSitzung::zug(const Richtung& r) {
+Ergebnis Spieler::zug(const Richtung& r) {
     if (!erlaubt(quadrat, r.dx, r.dy))
-        return ::testing::AssertionFailure() << "the bot tried the rejected move " << r.name << " at " << text(quadrat);
+        return Ergebnis::fehler("the bot tried the rejected move " + std::string(r.name) + " at " + text(quadrat));
     const Ort ziel{quadrat.x + r.dx, quadrat.y + r.dy};
     const Ort alterKreis = kreis;
-    taste(r.taste);
+    buehne_.taste(r.taste);
     letzteTaste = Uhr::now();
     if (!ersteTaste) ersteTaste = letzteTaste;
     quadrat = ziel;
     const std::string was = "key " + std::string(r.name) + " to move the square to " + text(ziel);
 
     if (ziel != alterKreis)
-        return warte(was + " with the circle staying at " + text(alterKreis), zugFrist, [&](const Bild& b, std::string& warum) {
+        return buehne_.warte(was + " with the circle staying at " + text(alterKreis), zugFrist, [&](const Bild& b, std::string& warum) {
             Ort k;
             if (!zeigtStand(b, ziel, warum, k)) return false;
             if (k == alterKreis) return true;
@@ -83,7 +86,7 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
     // The catch draws the square on the circle and at once the circle at its new place. The
     // new place may be the square's own corner: that picture is only believed once it holds.
     std::optional<Uhr::time_point> gleichSeit;
-    return warte(was + ", catch " + std::to_string(faenge) + ", and the circle at a new place", zugFrist,
+    return buehne_.warte(was + ", catch " + std::to_string(faenge) + ", and the circle at a new place", zugFrist,
                  [&](const Bild& b, std::string& warum) {
                      Ort k;
                      if (!zeigtStand(b, ziel, warum, k)) {
@@ -97,10 +100,10 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
                  });
 }
 
-::testing::AssertionResult SpielSitzung::spieleZuEnde(const std::vector<Richtung>& alle) {
+Ergebnis Spieler::spieleZuEnde(const std::vector<Richtung>& alle) {
     for (int schritte = 0; faenge < 5; ++schritte) {
-        if (schritte > 300) return ::testing::AssertionFailure() << "the bot made 300 moves without ending the game";
-        ::testing::AssertionResult ok = ::testing::AssertionSuccess();
+        if (schritte > 300) return Ergebnis::fehler("the bot made 300 moves without ending the game");
+        Ergebnis ok;
         if (quadrat == kreis) {
             // A circle placed on the square is caught by stepping off and back on.
             const auto dx = erlaubt(quadrat, 20, 0) ? 20 : -20;
@@ -111,13 +114,13 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
         }
         if (!ok) return ok;
     }
-    return ::testing::AssertionSuccess();
+    return Ergebnis::erfolg();
 }
 
-::testing::AssertionResult SpielSitzung::warteAufZeittext() {
+Ergebnis Spieler::warteAufZeittext() {
     const Ort q = quadrat;
     const auto formen = quadratUndKreis(q, q);
-    return warte("the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
+    return buehne_.warte("the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
                  [&](const Bild& b, std::string& warum) {
                      auto zellen = leseZellen(b, &warum);
                      if (!zellen) return false;
@@ -154,19 +157,19 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
                  });
 }
 
-::testing::AssertionResult SpielSitzung::warteAufLaufendeZeit(const Bild& vorher) {
+Ergebnis Spieler::warteAufLaufendeZeit(const Bild& vorher) {
     // The label shows whole seconds, so a running clock changes it within about 1.4 s.
-    return warte("the time label to change", 3s, [&](const Bild& b, std::string& warum) {
+    return buehne_.warte("the time label to change", 3s, [&](const Bild& b, std::string& warum) {
         warum = "it still shows what it showed before";
         return !b.gleicherAusschnitt(vorher, labelX, labelY, labelB, labelH);
     });
 }
 
-::testing::AssertionResult SpielSitzung::warteAufRuhe(const std::string& was, int x, int y, int b, int h,
-                                                      std::chrono::milliseconds ruhe, Bild* gefunden) {
+Ergebnis Spieler::warteAufRuhe(const std::string& was, int x, int y, int b, int h, std::chrono::milliseconds ruhe,
+                                Bild* gefunden) {
     Bild letztes;
     auto seit = Uhr::now();
-    return warte(
+    return buehne_.warte(
         was + " to hold still for " + std::to_string(ruhe.count()) + " ms", 5s,
         [&](const Bild& bild, std::string& warum) {
             if (!bild.gleicherAusschnitt(letztes, x, y, b, h)) {
