@@ -188,7 +188,7 @@ TEST_F(FehlerZug, AnEntryItsReceiverTookAwayOrEmptiedGetsNoFurtherCall) {
         mal->Abwischen();
         auto empf = std::make_shared<Eingriff>();
         auto v = mal->NeuesElementHinzu("e", std::make_shared<attrappe::Feld>(10, 10, 20, 20), empf);
-        empf->beimGriff = [&, v] { f.tue(*mal, *v); };
+        empf->beimGriff = [&, roh = v.get()] { f.tue(*mal, *roh); }; // the drag holds the entry meanwhile
         zieheUeberDasFeld();
         EXPECT_EQ(empf->anrufe, Zeilen{"Angeklickt e 10 10"}) << f.was;
         EXPECT_FALSE(mal->Dragging) << f.was;
@@ -232,12 +232,12 @@ TEST_F(FehlerZug, ARoutineReadsThePlaceOfAShapeWhileTheUserDragsIt) {
 
 TEST_F(FehlerZug, AnInteractiveShapeAskedForInAListenerSaysWhyItGivesNullptr) {
     struct Frager : TastaturInterface {
-        std::shared_ptr<Malflaeche> mal;
+        Malflaeche* mal = nullptr; // the surface holds the listener
         std::shared_ptr<Kreis> k = NewKreis(0, 0, 0);
         void TasteGedrueckt(const std::string&) override { k = mal->NeuerKreisInteraktiv(); }
     };
     auto f = std::make_shared<Frager>();
-    f->mal = mal;
+    f->mal = mal.get();
     mal->WillTasteninfo(f);
     mal->KeyDown({"K"});
     EXPECT_EQ(f->k, nullptr);
