@@ -48,16 +48,6 @@ void meldeNull(const char* op) {
     melde(std::string("nullptr:") + op, std::string(op) + " mit nullptr aufgerufen: es geschieht nichts.");
 }
 
-std::string nachrichtVon(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(std::move(e));
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-    }
-    return "unbekannt";
-}
-
 } // namespace
 
 // The surface's lock, taken by the surface alone. It steps aside for a painting that tries to

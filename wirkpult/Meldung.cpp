@@ -39,6 +39,16 @@ void melde(std::string_view art, std::string_view text) {
     std::fflush(stderr);
 }
 
+std::string nachrichtVon(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(std::move(e));
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+    }
+    return "unbekannt";
+}
+
 void leiteMeldungenUm(std::function<void(const std::string&)> ziel) {
     auto& s = meldestelle();
     std::lock_guard l(s.m);

@@ -3,6 +3,7 @@
 // console.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace wirkpult {
 // Writes "wirkpult: " + text and a line end to standard error, the first time a message of
 // this kind is given in the process; later ones of the same kind are dropped. Any thread.
 void melde(std::string_view art, std::string_view text);
+
+// The message of an exception: what() of a std::exception, "unbekannt" for anything else.
+std::string nachrichtVon(std::exception_ptr e);
 
 // Where the messages go instead of standard error (tests); an empty function restores it.
 // Also forgets which kinds were given, so each kind is told once more.

@@ -13,6 +13,7 @@
 #include "Bankuhr.hpp"
 #include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
+#include "Meldung.hpp"
 #include "Ganzzahl.hpp"
 #include "Geste.hpp"
 #include "Malflaeche.hpp"
@@ -44,16 +45,6 @@ constexpr auto hoechsteGeduld = std::chrono::milliseconds(std::chrono::hours(24)
 // The routine's course; while it runs it may also sleep on the clock (Uhrwerk::routineSchlaeft).
 enum class Lauf { Wartet, Laeuft, Fertig };
 
-std::string nachricht(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(std::move(e));
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-    }
-    return "unbekannt";
-}
-
 } // namespace
 
 // ---- the shared state -----------------------------------------------------------------------
@@ -66,7 +57,7 @@ struct Pruefstand::Kern : Uhrwerk {
 
     // With m held.
     void merke(std::exception_ptr e) {
-        if (e && ausnahme.empty()) ausnahme = nachricht(e);
+        if (e && ausnahme.empty()) ausnahme = nachrichtVon(e);
     }
     bool routineFrei() const { return lauf == Lauf::Wartet || lauf == Lauf::Fertig; }
     // Whether the board rests, given what was read outside the lock: whether a placing waits,

@@ -34,16 +34,6 @@ const std::thread::id hauptfaden = std::this_thread::get_id();
 // A window is open (NewWirkpult has not returned yet).
 std::atomic<bool> offen{false};
 
-std::string nachricht(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(std::move(e));
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-    }
-    return "unbekannt";
-}
-
 } // namespace
 
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
@@ -79,7 +69,7 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
         try {
             if (f) f(wp);
         } catch (...) {
-            wp->meldeAusnahme("der Routine", nachricht(std::current_exception()));
+            wp->meldeAusnahme("der Routine", nachrichtVon(std::current_exception()));
         }
     }).detach();
 
