@@ -3,9 +3,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,6 +73,38 @@ TEST_F(Pult, TextsSetInATightLoopReachTheLabelAsTheLatestOne) {
     QCoreApplication::processEvents();
     EXPECT_EQ(z.aufrufe, 0);
     a.text->removeEventFilter(&z);
+}
+
+TEST_F(Pult, ThePaintingAndTheWheelDoNotWaitBehindAShapeThatTakesItsTime) {
+    // A learner's shape whose drawing holds the surface until the test lets it go (or, if the
+    // painting waited for it, until its patience ends: then it is no longer drawing below).
+    struct Zaeh : Punkt {
+        std::atomic<bool>* zeichnet;
+        std::atomic<bool>* los;
+        void Zeichnen(Matrix& m) const override {
+            zeichnet->store(true);
+            for (int i = 0; i < 10'000 && !los->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            zeichnet->store(false);
+            Punkt::Zeichnen(m);
+        }
+    };
+    std::atomic<bool> zeichnet{false}, los{false};
+    auto form = std::make_shared<Zaeh>();
+    form->X = form->Y = 7;
+    form->zeichnet = &zeichnet;
+    form->los = &los;
+    std::thread routine([&] { a.wp->Hinzu(form); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zeichnet.load(); }));
+    QWheelEvent rad(QPointF(200, 200), a.brett->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(a.brett, &rad);
+    a.brett->repaint(); // paints at once, from the moment it has
+    EXPECT_TRUE(zeichnet.load()) << "the painting waited for the shape";
+    EXPECT_FLOAT_EQ(a.wp->Zoom.load(), 1.1f);
+    los = true;
+    routine.join();
+    warteAufBild();
+    EXPECT_EQ(a.brett->Bild().pixel(8, 8), qRgb(0, 0, 0)); // cell 7 at zoom 1.1
 }
 
 TEST(Start, NewWirkpultOnAnotherThreadGivesNullptrAndSaysWhy) {

@@ -2,9 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -17,6 +19,10 @@
 namespace wirkpult {
 
 namespace {
+
+// How long a paint tries to take the surface's state, and when it tries again after that.
+constexpr std::chrono::microseconds schnappGeduld{4000};
+constexpr std::chrono::milliseconds nochmalNach{8};
 
 constexpr Qt::MouseButtons dreiKnoepfe = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
 
@@ -96,7 +102,13 @@ void Brett::paintEvent(QPaintEvent*) {
 
 void Brett::berechne(int b, int h, qreal dpr) {
     // One moment's cells and zoom, straight into the copy that the picture is computed from.
-    mal_->Schnappe(rechnung_);
+    // A surface busy for longer than a share of a frame (a routine redrawing without a pause,
+    // a learner's slow shape) does not hold up the window: the picture is then computed from
+    // the moment taken before, and another try follows shortly.
+    if (!mal_->versucheSchnappe(rechnung_, schnappGeduld)) {
+        lage_->verlangt.store(true);
+        QTimer::singleShot(nochmalNach, this, [this] { update(); });
+    }
     const float zoom = rechnung_.zoom();
     berechnungen_.fetch_add(1);
     if (bild_.width() != b || bild_.height() != h) bild_ = QImage(b, h, QImage::Format_RGB32);
