@@ -200,6 +200,12 @@ bool schreibeGanz(const std::string& pfad, std::string_view inhalt) {
     try {
         const fs::path ziel = folgeVerweisen(alsPfad(pfad));
         if (!ziel.has_filename()) return false;
+        // Only a regular file is replaced. A device, a pipe, a socket or a directory in its place
+        // stays what it is: a rename would put a plain file there (as root even over /dev/null),
+        // and writing into a pipe could wait for a reader for ever.
+        std::error_code art;
+        const fs::file_status da = fs::status(ziel, art);
+        if (!art && fs::exists(da) && !fs::is_regular_file(da)) return false;
         entwurf.pfad = freierName(ziel);
         std::ofstream aus(entwurf.pfad, std::ios::binary | std::ios::trunc);
         if (!aus) {

@@ -27,7 +27,8 @@ std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const s
 // replaces the target only once complete: a target that is a symbolic link is followed, an
 // existing target keeps its permissions. False, with the temporary file removed and the
 // target as it was, when any step fails; also for a path that is empty, holds a zero byte or
-// names no file (ends in a separator).
+// names no file (ends in a separator), and for a target that exists but is no regular file (a
+// device, a pipe, a socket, a directory), which is left as it is.
 bool schreibeGanz(const std::string& pfad, std::string_view inhalt);
 
 // The platform half: moves the complete file neu over ziel, replacing a file that is there.

@@ -4,6 +4,15 @@
 // (The window tests read the saved board back with the toolkit's own PNG reader.)
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -274,5 +283,29 @@ TEST_F(Datei, UnschreibbareZieleGebenFalschUndLassenNichtsZurueck) {
     EXPECT_TRUE(fs::is_empty(dir / "ordner"));
     EXPECT_EQ(inhalt(dir / "datei"), "alt");
 }
+
+#ifndef _WIN32
+TEST_F(Datei, WhatIsNoRegularFileIsRefusedAndStaysWhatItIs) {
+    // A pipe with no reader (writing into it would wait for ever) and a socket: created here
+    // without any rights. Replaced by a plain file before, and so was /dev/null for root.
+    const fs::path pipe = dir / "pipe", buchse = dir / "buchse";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    ASSERT_LT(buchse.string().size(), sizeof adresse.sun_path);
+    std::strcpy(adresse.sun_path, buchse.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    fs::create_symlink("pipe", dir / "zur-pipe");
+    Pruefstand stand([](Wirkpult* wp) { wp->NeuerPunkt(5, 5); });
+    for (const fs::path& p : {pipe, buchse, dir / "zur-pipe"}) EXPECT_FALSE(stand.SpeichereBild(p.string())) << p;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(buchse));
+    EXPECT_TRUE(fs::is_symlink(dir / "zur-pipe"));
+    EXPECT_EQ(eintraege(), (std::vector<std::string>{"buchse", "pipe", "zur-pipe"}));
+    ::close(s);
+}
+#endif
 
 } // namespace
