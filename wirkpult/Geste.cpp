@@ -4,20 +4,23 @@
 
 namespace wirkpult {
 
-void Geste::Druck(Knopf k, bool drueber) {
+std::vector<Geste::Folge> Geste::Druck(Knopf k, bool drueber) {
+    if (k == Knopf::Anderer) return {};
     if (k == Knopf::Primaer) primaerDrueber_ = drueber;
     if (k == Knopf::Sekundaer) sekundaerDrueber_ = drueber;
+    return {Folge::Druck};
 }
 
 std::vector<Geste::Folge> Geste::Bewegung(bool gehalten) {
-    if (!gehalten) return {};
+    if (!gehalten) return {Folge::Bewegung};
     gezogen_ = true;
-    return {Folge::Zieh};
+    return {Folge::Bewegung, Folge::Zieh};
 }
 
 std::vector<Geste::Folge> Geste::Loslassen(Knopf k, bool drueber) {
     std::vector<Folge> f;
     if (k == Knopf::Anderer) return f;
+    f.push_back(Folge::Los);
     const bool nachZug = gezogen_;
     gezogen_ = false;
     if (nachZug) f.push_back(Folge::ZiehEnde);
@@ -28,8 +31,31 @@ std::vector<Geste::Folge> Geste::Loslassen(Knopf k, bool drueber) {
     return f;
 }
 
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z) {
+const char* knopfname(Geste::Knopf k) noexcept {
+    switch (k) {
+    case Geste::Knopf::Primaer:
+        return "Links";
+    case Geste::Knopf::Sekundaer:
+        return "Rechts";
+    case Geste::Knopf::Mitte:
+        return "Mitte";
+    case Geste::Knopf::Anderer:
+        break;
+    }
+    return "";
+}
+
+void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k) {
     switch (f) {
+    case Geste::Folge::Druck:
+        mal.zeigerDruck(knopfname(k), z);
+        break;
+    case Geste::Folge::Bewegung:
+        mal.zeigerBewegung(z);
+        break;
+    case Geste::Folge::Los:
+        mal.zeigerLos(knopfname(k), z);
+        break;
     case Geste::Folge::Tap:
         mal.Tapped(z);
         break;

@@ -15,13 +15,16 @@ class Malflaeche;
 // on; a release of one of them after a drag ends it. A primary release over the board after
 // a primary press over it is a tap as well (after the drag's end, if there was one); a
 // secondary one likewise a secondary tap, but only without a drag. Other buttons give nothing.
+// Besides, for the pointer's listeners and state: every press and release of one of the three
+// buttons comes first as itself (Druck, Los), and every movement, held or not, as Bewegung
+// before its drag step.
 class Geste {
 public:
     enum class Knopf { Primaer, Sekundaer, Mitte, Anderer };
-    enum class Folge { Tap, TapSekundaer, Zieh, ZiehEnde };
+    enum class Folge { Tap, TapSekundaer, Zieh, ZiehEnde, Druck, Bewegung, Los };
 
     // drueber: the pointer is over the board.
-    void Druck(Knopf k, bool drueber);
+    std::vector<Folge> Druck(Knopf k, bool drueber);
     // A movement of the pointer; gehalten: one of the three buttons is down.
     std::vector<Folge> Bewegung(bool gehalten);
     std::vector<Folge> Loslassen(Knopf k, bool drueber);
@@ -32,9 +35,13 @@ private:
     bool gezogen_ = false;
 };
 
-// Makes the surface's call that f stands for (Tapped, TappedSecondary, Dragged or DragEnd).
-// z: the pointer where the event came about; its DX, DY (the movement since the pointer's
-// last event) go along with a drag step only.
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z);
+// Makes the surface's call that f stands for (Tapped, TappedSecondary, Dragged, DragEnd, or
+// the pointer's press, movement and release). z: the pointer where the event came about; its
+// DX, DY (the movement since the pointer's last event) go along with a drag step only. k: the
+// button of a press or release.
+void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k = Geste::Knopf::Primaer);
+
+// The name a button has for the pointer's listeners: "Links", "Rechts", "Mitte"; "" for others.
+const char* knopfname(Geste::Knopf k) noexcept;
 
 } // namespace wirkpult

@@ -526,6 +526,140 @@ void Malflaeche::TypedRune(char32_t) {}
 void Malflaeche::FocusGained() {}
 void Malflaeche::FocusLost() {}
 
+// ---- the pointer and held keys ------------------------------------------------------------
+
+namespace {
+unsigned knopfBit(const std::string& knopf) {
+    if (knopf == "Links") return 1;
+    if (knopf == "Rechts") return 2;
+    if (knopf == "Mitte") return 4;
+    return 0;
+}
+} // namespace
+
+void Malflaeche::zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe) {
+    alsEingabe(*this, [&] {
+        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
+        std::int64_t cx, cy;
+        {
+            Wache w(*this, "zeigerDruck");
+            if (!w) return;
+            const float z = Zoom.load();
+            cx = zelleBei(pe.X, z);
+            cy = zelleBei(pe.Y, z);
+            mausX_ = cx;
+            mausY_ = cy;
+            knoepfe_ |= knopfBit(knopf);
+            // A shape being placed starts where the button went down, not where the pointer
+            // first moved to.
+            if (platz_) return platz_->Druck(cx, cy);
+            hoerer = zeigerHoerer_;
+        }
+        for (const auto& h : hoerer)
+            if (h) ruf(*this, "KnopfGedrueckt", [&] { h->KnopfGedrueckt(knopf, cx, cy); });
+    });
+}
+
+void Malflaeche::zeigerBewegung(const ZeigerEreignis& pe) {
+    alsEingabe(*this, [&] {
+        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
+        std::int64_t cx, cy;
+        {
+            Wache w(*this, "zeigerBewegung");
+            if (!w) return;
+            const float z = Zoom.load();
+            cx = zelleBei(pe.X, z);
+            cy = zelleBei(pe.Y, z);
+            mausX_ = cx;
+            mausY_ = cy;
+            if (platz_) return;
+            hoerer = zeigerHoerer_;
+        }
+        for (const auto& h : hoerer)
+            if (h) ruf(*this, "MausBewegt", [&] { h->MausBewegt(cx, cy); });
+    });
+}
+
+void Malflaeche::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe) {
+    alsEingabe(*this, [&] {
+        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
+        std::int64_t cx, cy;
+        {
+            Wache w(*this, "zeigerLos");
+            if (!w) return;
+            const float z = Zoom.load();
+            cx = zelleBei(pe.X, z);
+            cy = zelleBei(pe.Y, z);
+            mausX_ = cx;
+            mausY_ = cy;
+            knoepfe_ &= ~knopfBit(knopf);
+            if (platz_) return;
+            hoerer = zeigerHoerer_;
+        }
+        for (const auto& h : hoerer)
+            if (h) ruf(*this, "KnopfLosgelassen", [&] { h->KnopfLosgelassen(knopf, cx, cy); });
+    });
+}
+
+void Malflaeche::zeigerRad(std::int64_t schritte, const ZeigerEreignis& pe) {
+    alsEingabe(*this, [&] {
+        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
+        std::int64_t cx, cy;
+        {
+            Wache w(*this, "zeigerRad");
+            if (!w) return;
+            const float z = Zoom.load();
+            cx = zelleBei(pe.X, z);
+            cy = zelleBei(pe.Y, z);
+            if (platz_) return;
+            hoerer = zeigerHoerer_;
+        }
+        for (const auto& h : hoerer)
+            if (h) ruf(*this, "RadGedreht", [&] { h->RadGedreht(schritte, cx, cy); });
+    });
+}
+
+void Malflaeche::tasteGehalten(const std::string& name, bool unten) {
+    {
+        std::lock_guard l(tastenSperre_);
+        const auto da = std::find(gehalten_.begin(), gehalten_.end(), name);
+        if (unten == (da != gehalten_.end())) return; // no change: a repetition, or a release unseen
+        if (unten)
+            gehalten_.push_back(name);
+        else
+            gehalten_.erase(da);
+    }
+    if (unten) return;
+    alsEingabe(*this, [&] {
+        std::vector<std::shared_ptr<TastaturInterface>> hoerer;
+        {
+            Wache w(*this, "tasteGehalten");
+            if (!w) return;
+            if (platz_) return; // the keys of a text being typed are its own
+            hoerer = Tasteninteressiert;
+        }
+        for (const auto& h : hoerer)
+            if (auto* l = dynamic_cast<LoslassInterface*>(h.get()))
+                ruf(*this, "TasteLosgelassen", [&] { l->TasteLosgelassen(name); });
+    });
+}
+
+void Malflaeche::WillMausinfo(std::shared_ptr<ZeigerInterface> o) {
+    if (!o) meldeNull("WillMausinfo"); // recorded all the same, as a keyboard listener is
+    Wache w(*this, "WillMausinfo");
+    if (!w) return;
+    zeigerHoerer_.push_back(std::move(o));
+}
+
+std::int64_t Malflaeche::MausX() const noexcept { return mausX_.load(); }
+std::int64_t Malflaeche::MausY() const noexcept { return mausY_.load(); }
+bool Malflaeche::MausGedrueckt() const noexcept { return knoepfe_.load() != 0; }
+
+bool Malflaeche::TasteGehalten(const std::string& name) const {
+    std::lock_guard l(tastenSperre_);
+    return std::find(gehalten_.begin(), gehalten_.end(), name) != gehalten_.end();
+}
+
 // ---- operations for learners -------------------------------------------------------------
 
 void Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) { hinzu(std::make_shared<Punkt>(x, y), "NeuerPunkt"); }

@@ -128,7 +128,30 @@ public:
     void FocusGained();
     void FocusLost();
 
+    // The pointer and held keys, as the window's input gives them, on the event thread in
+    // input order (internal: the gesture rule and the window call them). A press, movement or
+    // release updates the pointer's state and goes to the pointer listeners; a press also
+    // anchors a shape being placed. tasteGehalten records a key going down or up; going up, it
+    // tells the listeners that hear releases.
+    void zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe);
+    void zeigerBewegung(const ZeigerEreignis& pe);
+    void zeigerLos(const std::string& knopf, const ZeigerEreignis& pe);
+    void zeigerRad(std::int64_t schritte, const ZeigerEreignis& pe);
+    void tasteGehalten(const std::string& name, bool unten);
+
     // ---- operations for learners ----------------------------------------------------------
+
+    // Registers a pointer listener (duplicates allowed; none is ever removed).
+    void WillMausinfo(std::shared_ptr<ZeigerInterface> o);
+    // The board cell under the pointer when it was last over the board or moved with a button
+    // held (so it may lie off the board); (0, 0) before the first movement. Any thread.
+    std::int64_t MausX() const noexcept;
+    std::int64_t MausY() const noexcept;
+    // Whether one of the pointer's three buttons is down.
+    bool MausGedrueckt() const noexcept;
+    // Whether the key of this name (as TasteGedrueckt hears it) is held down now. Any number of
+    // keys may be held at once; a key held while the repetition of another goes on stays held.
+    bool TasteGehalten(const std::string& name) const;
 
     // Adds a single cell at (x, y), drawn and shown as Hinzu does.
     void NeuerPunkt(std::int64_t x, std::int64_t y);
@@ -203,6 +226,12 @@ private:
     std::shared_ptr<RasterInterface> raster_;
     std::shared_ptr<ZoomfeldInterface> zoomfeld_;
     std::function<void(const std::string&, const std::string&)> ausnahmeZiel_;
+
+    std::vector<std::shared_ptr<ZeigerInterface>> zeigerHoerer_; // guarded by sperre
+    std::atomic<std::int64_t> mausX_{0}, mausY_{0};
+    std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
+    mutable std::mutex tastenSperre_;
+    std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
     bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;
 };

@@ -127,11 +127,20 @@ void Platzierung::Tipp(std::int64_t x, std::int64_t y) {
     phase_ = art_ == Art::Text ? Phase::Tippt : Phase::Fertig;
 }
 
+void Platzierung::Druck(std::int64_t x, std::int64_t y) {
+    if (phase_ != Phase::Wartet) return;
+    ankerX_ = x;
+    ankerY_ = y;
+    gedrueckt_ = true;
+}
+
 void Platzierung::Zug(std::int64_t x, std::int64_t y) {
     if (phase_ == Phase::Fertig) return;
     if (phase_ == Phase::Wartet) {
-        ankerX_ = x;
-        ankerY_ = y;
+        if (!gedrueckt_) {
+            ankerX_ = x;
+            ankerY_ = y;
+        }
         phase_ = Phase::Zieht;
     }
     ziehe(x, y);

@@ -24,10 +24,13 @@ public:
     // of one cell, a circle of radius 0, a rectangle 0 x 0). Text: the baseline starts there
     // and typing begins; a tap while typing moves the baseline.
     void Tipp(std::int64_t x, std::int64_t y);
-    // A drag step to cell (x, y). The first step of a placing fixes the anchor: the line's start,
-    // the circle's centre, the rectangle's first corner; later steps move the line's end, set
-    // the radius to the distance from the centre, rounded, or move the opposite corner. A point
-    // and a text's baseline follow the pointer.
+    // A button went down at cell (x, y): before the gesture has begun, that is the anchor (the
+    // line's start, the circle's centre, the rectangle's first corner).
+    void Druck(std::int64_t x, std::int64_t y);
+    // A drag step to cell (x, y). The first step of a placing fixes the anchor where no press
+    // did: the line's start, the circle's centre, the rectangle's first corner; later steps move
+    // the line's end, set the radius to the distance from the centre, rounded, or move the
+    // opposite corner. A point and a text's baseline follow the pointer.
     void Zug(std::int64_t x, std::int64_t y);
     // The button released after a drag: the dragged shape is placed; a text goes on to typing.
     void ZugEnde();
@@ -54,6 +57,7 @@ private:
     Art art_;
     Phase phase_ = Phase::Wartet;
     std::int64_t ankerX_ = 0, ankerY_ = 0;
+    bool gedrueckt_ = false; // the anchor comes from a press
     std::shared_ptr<Punkt> form_;
     wirkpult::Text vorschauText_; // the typed text with its cursor
     bool einmalGross_ = false, feststell_ = false;

@@ -50,6 +50,12 @@ std::shared_ptr<Kreis> Wirkpult::NeuerKreisInteraktiv() { return Mal->NeuerKreis
 std::shared_ptr<Rechteck> Wirkpult::NeuesRechteckInteraktiv() { return Mal->NeuesRechteckInteraktiv(); }
 std::shared_ptr<Text> Wirkpult::NeuerTextInteraktiv() { return Mal->NeuerTextInteraktiv(); }
 
+void Wirkpult::WillMausinfo(std::shared_ptr<ZeigerInterface> o) { Mal->WillMausinfo(std::move(o)); }
+std::int64_t Wirkpult::MausX() const noexcept { return Mal->MausX(); }
+std::int64_t Wirkpult::MausY() const noexcept { return Mal->MausY(); }
+bool Wirkpult::MausGedrueckt() const noexcept { return Mal->MausGedrueckt(); }
+bool Wirkpult::TasteGehalten(const std::string& name) const { return Mal->TasteGehalten(name); }
+
 void Wirkpult::TextZeigen(const std::string& text) {
     // The label is set once before the routine starts and hands the text on to the window's
     // thread itself.

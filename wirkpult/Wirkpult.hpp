@@ -89,6 +89,15 @@ public:
     // A draggable entry for o; without a receiver it gets a Ziehbar, which lets it go anywhere.
     std::shared_ptr<Verschiebbar> NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
                                                     std::shared_ptr<MausInterface> empfaenger = nullptr);
+    // Registers a pointer listener: presses, movements, releases and the wheel over the board.
+    void WillMausinfo(std::shared_ptr<ZeigerInterface> o);
+    // The board cell under the pointer (see Malflaeche::MausX); any thread.
+    std::int64_t MausX() const noexcept;
+    std::int64_t MausY() const noexcept;
+    // Whether a mouse button is down.
+    bool MausGedrueckt() const noexcept;
+    // Whether the key of this name ("A", "Up", "Space", ...) is held down now.
+    bool TasteGehalten(const std::string& name) const;
     // Shapes placed with the mouse: each waits until the user has placed it and returns it.
     // Call them from the routine's own thread; from a listener or receiver they return nullptr.
     // Tap where the point goes (or drag it there).

@@ -43,19 +43,27 @@ std::string name(Folge f) {
         return "Zieh";
     case Folge::ZiehEnde:
         return "ZiehEnde";
+    case Folge::Druck:
+        return "Druck";
+    case Folge::Bewegung:
+        return "Bewegung";
+    case Folge::Los:
+        return "Los";
     }
     return "?";
 }
 
-// Feeds one rule the whole sequence.
-std::string spiele(const std::vector<Schritt>& schritte) {
+bool fuerZeiger(Folge f) { return f == Folge::Druck || f == Folge::Bewegung || f == Folge::Los; }
+
+// Feeds one rule the whole sequence; the events for the pointer's listeners only with mitZeiger.
+std::string spiele(const std::vector<Schritt>& schritte, bool mitZeiger = false) {
     Geste g;
     std::string s;
     for (const Schritt& x : schritte) {
         std::vector<Folge> f;
         switch (x.art) {
         case Schritt::Art::Druck:
-            g.Druck(x.knopf, x.an);
+            f = g.Druck(x.knopf, x.an);
             break;
         case Schritt::Art::Bewegung:
             f = g.Bewegung(x.an);
@@ -66,14 +74,15 @@ std::string spiele(const std::vector<Schritt>& schritte) {
         }
         if (!s.empty()) s += ' ';
         std::string teil;
-        for (const Folge e : f) teil += (teil.empty() ? "" : "+") + name(e);
+        for (const Folge e : f)
+            if (mitZeiger || !fuerZeiger(e)) teil += (teil.empty() ? "" : "+") + name(e);
         s += teil.empty() ? "-" : teil;
     }
     return s;
 }
 
-void pruefe(const std::vector<Fall>& faelle) {
-    for (const Fall& f : faelle) EXPECT_EQ(spiele(f.schritte), f.folgen) << f.was;
+void pruefe(const std::vector<Fall>& faelle, bool mitZeiger = false) {
+    for (const Fall& f : faelle) EXPECT_EQ(spiele(f.schritte, mitZeiger), f.folgen) << f.was;
 }
 
 } // namespace
@@ -115,4 +124,16 @@ TEST(Geste, DragsFromTheFirstMovementOn) {
         {"the next secondary click after a drag", {druck(S), zug(), los(S), druck(S), los(S)},
          "- Zieh ZiehEnde - TapSekundaer"},
     });
+}
+
+TEST(Geste, ThePointersListenersHearEveryPressMovementAndReleaseFirst) {
+    pruefe(
+        {
+            {"hovering", {zug(false), zug(false)}, "Bewegung Bewegung"},
+            {"a click", {druck(P), los(P)}, "Druck Los+Tap"},
+            {"a drag", {druck(P), zug(), los(P)}, "Druck Bewegung+Zieh Los+ZiehEnde+Tap"},
+            {"pressed and released elsewhere", {druck(S, false), los(S, false)}, "Druck Los"},
+            {"another button is not heard", {druck(A), zug(false), los(A)}, "- Bewegung -"},
+        },
+        true);
 }

@@ -93,14 +93,15 @@ TEST_F(Interaktiv, DraggedShapesFollowThePointerAndArePlacedAtTheRelease) {
         std::vector<QPoint> weg; // press at the first point, move through the others, release
         std::string form;
     };
-    // A drag starts with the first movement, so the first point after the press is the anchor.
+    // The press is the anchor, wherever the first movement goes (a quick drag's first one may
+    // be far off already).
     const Fall faelle[] = {
         {"circle", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuerKreisInteraktiv(); },
-         {{99, 100}, {100, 100}, {105, 100}, {110, 100}}, "Kreis: 90 90 10"},
+         {{100, 100}, {104, 100}, {105, 100}, {110, 100}}, "Kreis: 90 90 10"},
         {"line", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeueLinieInteraktiv(); },
-         {{19, 30}, {20, 30}, {100, 60}, {150, 80}}, "Linie: 20 30 150 80"},
+         {{20, 30}, {150, 80}}, "Linie: 20 30 150 80"},
         {"rectangle", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuesRechteckInteraktiv(); },
-         {{201, 300}, {200, 300}, {150, 250}, {120, 260}}, "Rechteck: 120 260 80 40"},
+         {{200, 300}, {190, 300}, {150, 250}, {120, 260}}, "Rechteck: 120 260 80 40"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -136,8 +137,7 @@ TEST_F(Interaktiv, APointIsPlacedByAClickAndTheCircleShownWhileDragged) {
 
     // The preview follows the pointer: the old radius's cells go, the new ones come.
     starte([](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuerKreisInteraktiv(); });
-    QTest::mousePress(w(), Qt::LeftButton, {}, brett(199, 200));
-    QTest::mouseMove(w(), brett(200, 200));
+    QTest::mousePress(w(), Qt::LeftButton, {}, brett(200, 200));
     QTest::mouseMove(w(), brett(240, 200));
     EXPECT_TRUE(schwarz(240, 200));
     QTest::mouseMove(w(), brett(220, 200));

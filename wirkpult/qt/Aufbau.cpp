@@ -1,5 +1,6 @@
 #include "Aufbau.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QSpacerItem>
 
@@ -72,6 +73,14 @@ Aufbau baueWirkpult() {
                                a.zoomSchild->sizeHint().width() - a.feld->width() - 3 * abstand);
 
     a.fenster->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
+    // Which keys are held: seen where the keys reach the board, by the window or by the board,
+    // and all let go when the zoom field takes the keys.
+    a.tasten = std::make_shared<Tastenstand>(mal, a.faden);
+    a.fenster->installEventFilter(a.tasten.get());
+    a.brett->installEventFilter(a.tasten.get());
+    QObject::connect(qApp, &QApplication::focusChanged, a.tasten.get(), [t = a.tasten.get(), f = a.feld](QWidget*, QWidget* jetzt) {
+        if (jetzt == f) t->AlleLos();
+    });
     a.fenster->resize(static_cast<int>(Breite) + 2 * abstand,
                       static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
     // No widget has the focus at start: the window holds it itself.

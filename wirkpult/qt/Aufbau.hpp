@@ -9,6 +9,7 @@
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Brett.hpp"
+#include "Eingabe.hpp"
 #include "Fenster.hpp"
 #include "Schild.hpp"
 #include "Tor.hpp"
@@ -27,6 +28,7 @@ struct Aufbau {
     QWidget* leiste = nullptr;    // the bottom bar
     std::shared_ptr<Tor> tor;
     std::shared_ptr<Ereignisfaden> faden;
+    std::shared_ptr<Tastenstand> tasten; // the held keys
 };
 
 // Call on the GUI thread of a running QApplication. The window is sized but not shown.

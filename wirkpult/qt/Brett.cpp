@@ -72,6 +72,7 @@ Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::sha
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(1, 1);
+    setMouseTracking(true); // the pointer's listeners hear it hover, too
     lage_->anstoss = Anstoss::Neu(tor_, this, [this] { update(); });
 }
 
@@ -185,11 +186,15 @@ bool BrettRaster::Visible() const {
 bool Brett::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
 
 void Brett::schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e) {
+    if (folgen.empty()) return;
     ZiehEreignis z;
     static_cast<ZeigerEreignis&>(z) = zeigerVon(e);
     z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
     z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
-    for (const Geste::Folge f : folgen) faden_->Schicke([mal = mal_, f, z] { meldeFolge(*mal, f, z); });
+    const Geste::Knopf k = knopfVon(e.button());
+    faden_->Schicke([mal = mal_, folgen, z, k] {
+        for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k);
+    });
 }
 
 // A second quick press arrives as a double click, which QWidget hands on to this handler:
@@ -198,8 +203,8 @@ void Brett::mousePressEvent(QMouseEvent* e) {
     e->accept();
     const bool ueber = drueber(e->position());
     if (ueber) setFocus(Qt::MouseFocusReason);
+    schicke(geste_.Druck(knopfVon(e->button()), ueber), *e);
     letzterPunkt_ = e->position();
-    geste_.Druck(knopfVon(e->button()), ueber);
 }
 
 void Brett::mouseMoveEvent(QMouseEvent* e) {
@@ -227,6 +232,13 @@ void Brett::wheelEvent(QWheelEvent* e) {
     r.DY = 10.0f * static_cast<float>(winkel.y()) / 120.0f;
     if (r.DX == 0 && (e->modifiers() & Qt::ShiftModifier)) std::swap(r.DX, r.DY);
     mal_->Scrolled(r); // on this thread, outside the order of the other input
+    // The pointer's listeners hear whole notches, in the order of the other input; a wheel
+    // that sends finer messages adds them up.
+    radRest_ += winkel.y();
+    const int schritte = radRest_ / 120;
+    if (schritte == 0) return;
+    radRest_ -= schritte * 120;
+    faden_->Schicke([mal = mal_, schritte, z = static_cast<ZeigerEreignis>(r)] { mal->zeigerRad(schritte, z); });
 }
 
 // ---- keys ------------------------------------------------------------------------------

@@ -94,6 +94,7 @@ private:
 
     Geste geste_;
     QPointF letzterPunkt_;
+    int radRest_ = 0; // eighths of a degree not yet a whole notch
     struct Loslassen {
         bool gueltig = false;
         quint64 zeit = 0;
