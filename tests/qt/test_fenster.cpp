@@ -1,11 +1,17 @@
 // The board window on the offscreen platform: geometry, texts, the zoom field, the picture,
 // refresh requests from other threads, and the end of the process.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <tuple>
 #include <limits>
 #include <string>
 #include <thread>
@@ -77,7 +83,8 @@ TEST_F(Pult, AnfangsTexteUndKeinFokus) {
 
 // ---- the zoom field ----------------------------------------------------------------------
 
-// Keys for tippe: '\b' Backspace, '\x7f' Delete, '\x01' select all, '\x02' Home, '\r' Return;
+// Keys for tippe: '\b' Backspace, '\x7f' Delete, '\x01' select all, '\x02' Home, '\x03' Right,
+// '\r' Return;
 // any other character is typed as itself.
 void tippe(QWidget* w, const std::string& tasten) {
     for (const char c : tasten) {
@@ -86,6 +93,7 @@ void tippe(QWidget* w, const std::string& tasten) {
         case '\x7f': QTest::keyClick(w, Qt::Key_Delete); break;
         case '\x01': QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); break;
         case '\x02': QTest::keyClick(w, Qt::Key_Home); break;
+        case '\x03': QTest::keyClick(w, Qt::Key_Right); break;
         case '\r': QTest::keyClick(w, Qt::Key_Return); break;
         default: QTest::keyClick(w, c); break;
         }
@@ -104,12 +112,14 @@ TEST_F(Pult, ZoomfeldGetippt) {
     const std::vector<Schritt> schritte = {
         {"2 into the empty field", nullptr, "2", "2.0", 2.0f, 1},
         {"then 5: the cursor stayed after the 2", nullptr, "5", "25.0", 25.0f, 2},
-        {"then 0: 250.0 is rejected", nullptr, "0", "25.0", 25.0f, 3},
+        // A rejected edit leaves the cursor where it stood before it.
+        {"then 0: 250.0 is rejected", nullptr, "0", "25.0", 25.0f, 2},
+        {"a letter after the 2 of 25.0 is rejected", "25", "\x02\x03" "a", "25.0", 25.0f, 1},
         {"deleting the 2 leaves .0, rejected", "2", "\x02\x7f", "2.0", 2.0f, 0},
         {"a letter is rejected, then backspace over the 2", "2", "\x02x\b\b", "2.0", 2.0f, 0},
-        {"erasing everything is rejected", "2", "\x01\b", "2.0", 2.0f, 0},
+        {"erasing everything is rejected", "2", "\x01\b", "2.0", 2.0f, 3},
         {"over a selection: erase, then insert", "2", "\x01" "1", "12.0", 12.0f, 1},
-        {"over a selection, rejected", "2", "\x01" "3", "2.0", 2.0f, 1},
+        {"over a selection, rejected", "2", "\x01" "3", "2.0", 2.0f, 3},
         {"Enter does nothing", "2", "\r", "2.0", 2.0f, 3},
     };
     a.feld->setFocus();
@@ -124,6 +134,36 @@ TEST_F(Pult, ZoomfeldGetippt) {
         EXPECT_EQ(a.wp->Mal->Zoom.load(), s.zoom) << s.was;
         EXPECT_EQ(a.feld->cursorPosition(), s.cursor) << s.was;
         EXPECT_EQ(a.wp->Mal->Zoomfeld->Text(), s.text) << s.was;
+    }
+}
+
+TEST_F(Pult, PastingOverASelectionIsTwoChangesWhicheverWayItIsPasted) {
+    struct Weg {
+        const char* was;
+        std::function<void()> einfuegen;
+    } wege[] = {
+        {"Ctrl+V", [&] { QTest::keyClick(a.feld, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [&] { QTest::keyClick(a.feld, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the context menu", [&] {
+             std::unique_ptr<QMenu> m(a.feld->Menue());
+             for (QAction* x : m->actions())
+                 if (x->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) x->trigger();
+         }},
+    };
+    a.feld->setFocus();
+    for (const Weg& w : wege) {
+        for (const auto& [einfuegung, text, zoom, cursor] :
+             {std::tuple{"1", "12.0", 12.0f, 1}, std::tuple{"3", "2.0", 2.0f, 3}}) {
+            a.wp->zoomAendern("2");
+            a.feld->selectAll();
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(einfuegung));
+            w.einfuegen();
+            // The erasure alone is rejected and "2.0" comes back; the paste goes in at the
+            // selection's start.
+            EXPECT_EQ(a.feld->text().toStdString(), text) << w.was << " " << einfuegung;
+            EXPECT_EQ(a.wp->Zoom.load(), zoom) << w.was << " " << einfuegung;
+            EXPECT_EQ(a.feld->cursorPosition(), cursor) << w.was << " " << einfuegung;
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #include "Zoomfeld.hpp"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Eingabe.hpp"
 
@@ -20,30 +23,88 @@ bool fuegtEin(const QKeyEvent& e) {
 
 } // namespace
 
-Zoomfeld::Zoomfeld(QWidget* eltern) : QLineEdit(eltern) {}
+Zoomfeld::Zoomfeld(QWidget* eltern) : QLineEdit(eltern) {
+    connect(this, &QLineEdit::textChanged, this, [this] { ++aenderungen_; });
+}
+
+template <class F>
+void Zoomfeld::bearbeite(F&& f) {
+    const QString vorher = text();
+    const int cursor = cursorPosition();
+    const std::uint64_t stand = aenderungen_;
+    f();
+    // Changed and changed back: the handler rejected the edit. (A key that only moves the
+    // cursor changes no text and keeps its move.)
+    if (aenderungen_ != stand && text() == vorher) setCursorPosition(cursor);
+}
+
+void Zoomfeld::einfuegen() {
+    bearbeite([&] {
+        if (!hasSelectedText() || isReadOnly()) return paste();
+        const int anfang = selectionStart();
+        del();
+        setCursorPosition(anfang);
+        paste();
+    });
+}
 
 void Zoomfeld::keyPressEvent(QKeyEvent* e) {
     e->accept(); // keys the field does not use go nowhere else
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
-    if (hasSelectedText() && !isReadOnly()) {
-        if (fuegtEin(*e)) {
-            del();
-            insert(e->text());
-            return;
+    bearbeite([&] {
+        if (hasSelectedText() && !isReadOnly()) {
+            if (fuegtEin(*e)) {
+                const int anfang = selectionStart();
+                del();
+                setCursorPosition(anfang);
+                insert(e->text());
+                return;
+            }
+            if (e->matches(QKeySequence::Paste)) return einfuegen();
         }
-        if (e->matches(QKeySequence::Paste)) {
-            del();
-            paste();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(e);
+        QLineEdit::keyPressEvent(e);
+    });
     e->accept();
 }
 
 void Zoomfeld::mouseReleaseEvent(QMouseEvent* e) {
-    QLineEdit::mouseReleaseEvent(e);
+    bearbeite([&] { QLineEdit::mouseReleaseEvent(e); }); // the middle button pastes on X11
     fokusBeimLoslassen(this, *e);
+}
+
+QMenu* Zoomfeld::Menue() {
+    QMenu* m = createStandardContextMenu();
+    // The menu's paste goes through einfuegen; its other edits, like the keys, leave the cursor
+    // where it was when the handler rejects them.
+    for (QAction* a : m->actions()) {
+        // Qt connects its menu by either kind of connection, depending on the version.
+        const bool einfuegung = disconnect(a, &QAction::triggered, this, &QLineEdit::paste) |
+                                disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) |
+                                disconnect(a, SIGNAL(triggered(bool)), this, SLOT(paste()));
+        if (einfuegung) connect(a, &QAction::triggered, this, [this] { einfuegen(); });
+    }
+    struct Vorher {
+        QString text;
+        int cursor;
+        std::uint64_t stand;
+    };
+    const auto vorher = std::make_shared<Vorher>(Vorher{text(), cursorPosition(), aenderungen_});
+    // The menu tells of its choice before the action's own handler runs: look once all is done.
+    connect(m, &QMenu::triggered, this, [this, vorher] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, vorher] {
+                if (aenderungen_ != vorher->stand && text() == vorher->text) setCursorPosition(vorher->cursor);
+            },
+            Qt::QueuedConnection);
+    });
+    return m;
+}
+
+void Zoomfeld::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* m = Menue();
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->popup(e->globalPos());
 }
 
 ZoomfeldAnbindung::ZoomfeldAnbindung(Zoomfeld* feld, std::shared_ptr<Tor> tor)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,16 +16,31 @@
 
 namespace wirkpult {
 
+// Typing or pasting over a selection is two changes, the erasure and then the insertion at
+// the selection's start, so that the zoom handler judges each text on its own; that holds for
+// every way of pasting (the keys, the context menu). After an edit that the handler rejected
+// (the text is what it was before), the cursor stands where it stood before the edit. Enter
+// does nothing.
 class Zoomfeld : public QLineEdit {
 public:
     explicit Zoomfeld(QWidget* eltern = nullptr);
+    // The context menu, as a right click opens it (the caller owns it).
+    QMenu* Menue();
 
 protected:
-    // Typing over a selection is two changes, the erasure and then the insertion, so that the
-    // zoom handler judges each text on its own; Enter does nothing.
     void keyPressEvent(QKeyEvent* e) override;
     // The focus goes to what lies under the pointer at the release.
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    // Pastes the clipboard, over the selection in two changes.
+    void einfuegen();
+    // Runs an edit; when the text is what it was before, the cursor goes back to where it was.
+    template <class F>
+    void bearbeite(F&& f);
+
+    std::uint64_t aenderungen_ = 0; // the field's text changes so far
 };
 
 // The field as the board model sees it. SetText keeps the cursor where it was, so that the
