@@ -601,21 +601,17 @@ void Malflaeche::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe) {
     });
 }
 
-void Malflaeche::zeigerRad(std::int64_t schritte, const ZeigerEreignis& pe) {
+void Malflaeche::zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
     alsEingabe(*this, [&] {
         std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
-        std::int64_t cx, cy;
         {
             Wache w(*this, "zeigerRad");
             if (!w) return;
-            const float z = Zoom.load();
-            cx = zelleBei(pe.X, z);
-            cy = zelleBei(pe.Y, z);
             if (platz_) return;
             hoerer = zeigerHoerer_;
         }
         for (const auto& h : hoerer)
-            if (h) ruf(*this, "RadGedreht", [&] { h->RadGedreht(schritte, cx, cy); });
+            if (h) ruf(*this, "RadGedreht", [&] { h->RadGedreht(schritte, x, y); });
     });
 }
 

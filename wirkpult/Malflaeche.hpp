@@ -136,7 +136,9 @@ public:
     void zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe);
     void zeigerBewegung(const ZeigerEreignis& pe);
     void zeigerLos(const std::string& knopf, const ZeigerEreignis& pe);
-    void zeigerRad(std::int64_t schritte, const ZeigerEreignis& pe);
+    // The wheel's notches with the cell the pointer was over when the wheel turned (the turn
+    // itself may change the zoom before this runs).
+    void zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y);
     void tasteGehalten(const std::string& name, bool unten);
 
     // ---- operations for learners ----------------------------------------------------------

@@ -231,14 +231,18 @@ void Brett::wheelEvent(QWheelEvent* e) {
     r.DX = 10.0f * static_cast<float>(winkel.x()) / 120.0f;
     r.DY = 10.0f * static_cast<float>(winkel.y()) / 120.0f;
     if (r.DX == 0 && (e->modifiers() & Qt::ShiftModifier)) std::swap(r.DX, r.DY);
-    mal_->Scrolled(r); // on this thread, outside the order of the other input
-    // The pointer's listeners hear whole notches, in the order of the other input; a wheel
-    // that sends finer messages adds them up.
+    // The pointer's listeners hear whole notches, in the order of the other input, with the
+    // cell under the pointer before the turn changes the zoom; a wheel that sends finer
+    // messages adds them up.
     radRest_ += winkel.y();
     const int schritte = radRest_ / 120;
-    if (schritte == 0) return;
     radRest_ -= schritte * 120;
-    faden_->Schicke([mal = mal_, schritte, z = static_cast<ZeigerEreignis>(r)] { mal->zeigerRad(schritte, z); });
+    if (schritte != 0) {
+        const float zoom = mal_->Zoom.load();
+        const std::int64_t x = zelleBei(r.X, zoom), y = zelleBei(r.Y, zoom);
+        faden_->Schicke([mal = mal_, schritte, x, y] { mal->zeigerRad(schritte, x, y); });
+    }
+    mal_->Scrolled(r); // on this thread, outside the order of the other input
 }
 
 // ---- keys ------------------------------------------------------------------------------
