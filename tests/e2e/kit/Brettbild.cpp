@@ -63,6 +63,16 @@ Zellen schrift(std::int64_t x, std::int64_t y, const std::string& s) {
     return zellenDes([&](auto zelle) { referenz::text(x, y, s, zelle); });
 }
 
+Zellen linie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    return zellenDes([&](auto zelle) { referenz::linie(x1, y1, x2, y2, zelle); });
+}
+
+bool enthaelt(const Zellen& ganz, const Zellen& teil) {
+    for (std::size_t i = 0; i < teil.z.size(); ++i)
+        if (teil.z[i] && !ganz.z[i]) return false;
+    return true;
+}
+
 Zellen quadratUndKreis(Ort quadrat, Ort k) { return rechteck(quadrat.x, quadrat.y, 60, 60).mit(kreis(k.x, k.y, 30)); }
 
 const std::vector<Ort>& kreisOrte() {

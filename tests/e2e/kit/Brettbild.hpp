@@ -55,6 +55,9 @@ inline void PrintTo(const Ort& o, std::ostream* os) { *os << text(o); }
 Zellen rechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
 Zellen kreis(std::int64_t x, std::int64_t y, std::int64_t r); // corner of the bounding square
 Zellen schrift(std::int64_t x, std::int64_t y, const std::string& s);     // baseline's left end
+Zellen linie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+// Whether every cell of teil is set in ganz.
+bool enthaelt(const Zellen& ganz, const Zellen& teil);
 // The game's two shapes: the 60 x 60 square and the circle of radius 30, by their corners.
 Zellen quadratUndKreis(Ort quadrat, Ort kreis);
 

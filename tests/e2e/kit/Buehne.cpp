@@ -160,6 +160,8 @@ void Buehne::leseTastenorte() {
     const auto kc = [&](KeySym s) { return XKeysymToKeycode(dpy, s); };
     orte = {kc(XK_q), kc(XK_w), kc(XK_e), kc(XK_a), kc(XK_d), kc(XK_x), kc(XK_c), kc(XK_y), kc(XK_z), {}};
     for (int i = 0; i < 10; ++i) orte.ziffer[i] = kc(XK_0 + i);
+    orte.hoch = kc(XK_Up);
+    orte.runter = kc(XK_Down);
 }
 
 Umgebung Buehne::programmUmgebung(const Umgebung& zusatz) const {
@@ -282,6 +284,16 @@ void Buehne::halte(KeyCode k, std::chrono::milliseconds dauer) {
     XSync(dpy, False);
     std::this_thread::sleep_for(dauer);
     XTestFakeKeyEvent(dpy, k, False, CurrentTime);
+    XSync(dpy, False);
+}
+
+void Buehne::taste(KeyCode k, bool unten) {
+    XTestFakeKeyEvent(dpy, k, unten ? True : False, CurrentTime);
+    XSync(dpy, False);
+}
+
+void Buehne::knopf(unsigned k, bool unten) {
+    XTestFakeButtonEvent(dpy, k, unten ? True : False, CurrentTime);
     XSync(dpy, False);
 }
 

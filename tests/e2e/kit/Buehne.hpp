@@ -36,6 +36,7 @@ struct Tastenorte {
     KeyCode rechtsVonT = 0; // US "Y", German "Z"
     KeyCode linksVonX = 0;  // US "Z", German "Y"
     KeyCode ziffer[10] = {};
+    KeyCode hoch = 0, runter = 0; // the arrow keys
 };
 
 class Buehne {
@@ -82,6 +83,9 @@ public:
     // X input. Positions are window coordinates (pixels from the top-left of the window).
     void taste(KeyCode k);
     void halte(KeyCode k, std::chrono::milliseconds dauer);
+    // A key or a pointer button down or up, for holding several at once.
+    void taste(KeyCode k, bool unten);
+    void knopf(unsigned knopf, bool unten);
     void zeigerAuf(int x, int y);
     void klick(int x, int y);
     void rad(unsigned knopf, int x, int y);
