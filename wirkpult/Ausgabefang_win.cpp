@@ -7,5 +7,11 @@ namespace wirkpult {
 std::int64_t Ausgabefang::an() { return -1; }
 std::string Ausgabefang::lies(std::int64_t) { return {}; }
 void Ausgabefang::ab() {}
+void Ausgabefang::erlaube(bool speicher, bool dateien) {
+    std::lock_guard l(m_);
+    speicher_ = speicher;
+    dateien_ = dateien;
+}
+void gibNotstapel() {}
 
 } // namespace wirkpult

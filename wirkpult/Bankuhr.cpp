@@ -15,7 +15,8 @@ namespace {
 constexpr std::int64_t wandBasis = 1'700'000'000;
 
 // Tells the clocks a thread slept on when the thread ends: a stopwatch loop that the clock
-// woke may end instead of sleeping again.
+// woke may end instead of sleeping again, and a thread of the routine's own no longer needs
+// the board.
 struct Abmelder {
     std::vector<std::shared_ptr<Uhrwerk>> werke;
     ~Abmelder() {
@@ -41,6 +42,11 @@ Uhrwerk::Rolle Uhrwerk::rolleVon(std::thread::id id) const {
 }
 
 bool Uhrwerk::anzeige(const Schlaefer& s) const { return s.rolle == Rolle::Andere && anzeigeFaeden.count(s.faden); }
+bool Uhrwerk::eigener(const Schlaefer& s) const { return s.rolle == Rolle::Andere && !anzeigeFaeden.count(s.faden); }
+
+bool Uhrwerk::eigeneFaedenLeben() const {
+    return std::any_of(andereFaeden.begin(), andereFaeden.end(), [&](std::thread::id id) { return !anzeigeFaeden.count(id); });
+}
 
 void Uhrwerk::wecke(Schlaefer& s) {
     s.wach = true;
@@ -57,9 +63,9 @@ void Uhrwerk::wecke(Schlaefer& s) {
     }
 }
 
-void Uhrwerk::weckeFaellige(bool alle) {
+void Uhrwerk::weckeFaellige() {
     std::erase_if(schlaefer, [&](Schlaefer* s) {
-        if (!alle && s->wecken > jetztNs) return false;
+        if (s->wecken > jetztNs) return false;
         wecke(*s);
         return true;
     });
@@ -72,7 +78,24 @@ bool Uhrwerk::anzeigenRuhig(bool uhrLaeuft, std::int64_t startLesung) const {
 
 void Uhrwerk::beginneAbschied() {
     abschied = Abschied::Geht;
-    weckeFaellige(true);
+    for (Schlaefer* s : schlaefer)
+        if (!eigener(*s)) wecke(*s);
+    schlaefer.clear(); // the routine's own threads wait on, for a wake-up that never comes
+    geaendert();
+}
+
+bool Uhrwerk::abschiedsPause(Rolle r) {
+    if (r != Rolle::Andere && abschied == Abschied::Geht) {
+        int& n = r == Rolle::Routine ? routinePausen : ereignisPausen;
+        if (n < abschiedsPausen) {
+            ++n;
+            return true;
+        }
+    }
+    if (r == Rolle::Routine) routineVerharrt = true;
+    if (r == Rolle::Ereignis) ereignisVerharrt = true;
+    geaendert();
+    return false;
 }
 
 std::int64_t Uhrwerk::zielIn(std::int64_t ms) {
@@ -100,7 +123,7 @@ bool Uhrwerk::schritt(std::int64_t ziel) {
         return false;
     }
     jetztNs = std::max(jetztNs, *naechster);
-    weckeFaellige(false);
+    weckeFaellige();
     return true;
 }
 
@@ -120,6 +143,7 @@ void Uhrwerk::labelGeschrieben() {
 void Uhrwerk::fadenEnde(std::thread::id id) {
     std::lock_guard l(m);
     geweckt.erase(id);
+    andereFaeden.erase(id);
     anzeigeFaeden.erase(id);
     geaendert();
 }
@@ -149,13 +173,15 @@ void BankUhr::Schlafe(std::chrono::nanoseconds d) {
     std::unique_lock l(w.m);
     const auto id = std::this_thread::get_id();
     const Uhrwerk::Rolle r = w.rolleVon(id);
-    if (w.abschied != Uhrwerk::Abschied::Nein) {
-        if (w.abschied == Uhrwerk::Abschied::Geht && r != Uhrwerk::Rolle::Andere) return;
-        for (;;) w.cv.wait(l); // until the process ends
-    }
     if (r == Uhrwerk::Rolle::Andere) {
+        // Known from now on, until it ends: at the end the bench keeps the board for it.
         w.geweckt.erase(id);
+        w.andereFaeden.insert(id);
         meldeFaden(w_);
+    }
+    if (w.abschied != Uhrwerk::Abschied::Nein) {
+        if (w.abschiedsPause(r)) return;
+        for (;;) w.cv.wait(l); // until the process ends
     }
     Uhrwerk::Schlaefer s;
     s.faellig = ganz::saettige(i128{w.jetztNs} + ns);

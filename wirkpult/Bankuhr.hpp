@@ -22,10 +22,14 @@ struct Uhrwerk {
     // Who sleeps: the routine, the event thread, or another thread (a stopwatch display loop,
     // or one of the routine's own).
     enum class Rolle { Routine, Ereignis, Andere };
-    // Nein: the bench runs. Geht: the bench ends and waits for the routine; its sleeps and
-    // those of the event thread return at once, every other thread's sleep lasts until the
-    // process ends. Vorbei: every sleep lasts until the process ends.
+    // Nein: the bench runs. Geht: the bench ends and waits for the routine; the first
+    // abschiedsPausen sleeps of the routine and of the event thread return at once, their
+    // later ones and those of every other thread last until the process ends. Vorbei: every
+    // sleep lasts until the process ends.
     enum class Abschied { Nein, Geht, Vorbei };
+    // Enough for a routine that ends after a pause or two, few enough that one pausing in a
+    // loop for ever does not spin until the bench stops waiting for it.
+    static constexpr int abschiedsPausen = 32;
 
     // One sleep on the clock, on the sleeping thread's stack while it is listed.
     struct Schlaefer {
@@ -46,13 +50,20 @@ struct Uhrwerk {
     std::vector<Schlaefer*> schlaefer;
     Abschied abschied = Abschied::Nein;
 
-    // the two threads the bench drives, and whether they sleep on the clock
+    // the two threads the bench drives, whether they sleep on the clock, and whether they
+    // sleep until the process ends (at the end, once their sleeps no longer return)
     std::thread::id routineFaden;
     std::thread::id ereignisFaden;
     bool routineSchlaeft = false;
     bool ereignisSchlaeft = false;
+    bool routineVerharrt = false;
+    bool ereignisVerharrt = false;
+    int routinePausen = 0; // sleeps at the end that returned at once
+    int ereignisPausen = 0;
 
-    // threads that sleep on the clock besides those two
+    // threads besides those two that slept on the clock and have not ended: the stopwatch
+    // display loops and any thread of the routine's own
+    std::set<std::thread::id> andereFaeden;
     std::set<std::thread::id> anzeigeFaeden; // those that wrote the time label
     std::set<std::thread::id> geweckt;       // woken by the clock, neither asleep again nor ended
     std::int64_t labelLesung = -1;           // the count of readings at the label's last write
@@ -66,8 +77,13 @@ struct Uhrwerk {
     // running stopwatch has written its label since its start. uhrLaeuft, startLesung: read
     // from the board outside m (startLesung with lesungBei).
     bool anzeigenRuhig(bool uhrLaeuft, std::int64_t startLesung) const;
-    // The end begins (Abschied::Geht): every sleeper wakes.
+    // The end begins (Abschied::Geht): every sleeper wakes but those of the routine's own
+    // threads, which sleep on until the process ends: woken, they would go on using a board
+    // that the bench may free.
     void beginneAbschied();
+    // Whether a thread of the routine's own that slept on the clock still exists (it may
+    // use the board at any time).
+    bool eigeneFaedenLeben() const;
 
     // Without m held: the clock's time ms milliseconds on from now, saturating.
     std::int64_t zielIn(std::int64_t ms);
@@ -83,9 +99,14 @@ struct Uhrwerk {
     static std::int64_t lesungBei(const Zeitpunkt& z) noexcept;
 
 private:
+    friend class BankUhr;
     bool anzeige(const Schlaefer& s) const;
+    bool eigener(const Schlaefer& s) const; // of a thread of the routine's own
     void wecke(Schlaefer& s);
-    void weckeFaellige(bool alle); // all of them with alle, else those whose step has come
+    void weckeFaellige(); // those whose step has come
+    // At the end: whether a sleep of a thread of role r returns at once (see Abschied); if
+    // not, the thread counts as sleeping until the process ends.
+    bool abschiedsPause(Rolle r);
 };
 
 // The clock the board reads: its time is the work's, and a sleep lasts until the clock is moved

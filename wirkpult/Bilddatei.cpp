@@ -18,7 +18,6 @@
 
 #include "Bildpunkt.hpp"
 #include "Malflaeche.hpp"
-#include "Pruefstand.hpp"
 #include "Wirkpult.hpp"
 
 namespace wirkpult {
@@ -227,6 +226,18 @@ bool schreibeGanz(const std::string& pfad, std::string_view inhalt) {
     }
 }
 
+bool speichereZellen(const Matrix& zellen, const std::string& pfad) {
+    try {
+        std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
+        for (std::int64_t y = 0; y < Hoehe; ++y)
+            for (std::int64_t x = 0; x < Breite; ++x)
+                punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(bildpunkt(zellen, 1.0f, x, y) >> 8);
+        return schreibeGanz(pfad, pngGrau(static_cast<std::uint32_t>(Breite), static_cast<std::uint32_t>(Hoehe), punkte));
+    } catch (const std::bad_alloc&) {
+        return false; // no memory for the picture
+    }
+}
+
 } // namespace bilddatei
 
 bool Wirkpult::SpeichereBild(const std::string& pfad) {
@@ -234,21 +245,10 @@ bool Wirkpult::SpeichereBild(const std::string& pfad) {
     try {
         auto s = std::make_unique<Malflaeche::Schnappschuss>();
         Mal->Schnappe(*s);
-        std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
-        for (std::int64_t y = 0; y < Hoehe; ++y)
-            for (std::int64_t x = 0; x < Breite; ++x)
-                punkte[static_cast<std::size_t>(y * Breite + x)] =
-                    static_cast<std::uint8_t>(bildpunkt(s->Zellen, 1.0f, x, y) >> 8);
-        return bilddatei::schreibeGanz(
-            pfad, bilddatei::pngGrau(static_cast<std::uint32_t>(Breite), static_cast<std::uint32_t>(Hoehe), punkte));
+        return bilddatei::speichereZellen(s->Zellen, pfad);
     } catch (const std::bad_alloc&) {
-        return false; // no memory for the snapshot or the picture
+        return false; // no memory for the snapshot
     }
-}
-
-bool Pruefstand::SpeichereBild(const std::string& pfad) {
-    Warte();
-    return pult().SpeichereBild(pfad);
 }
 
 } // namespace wirkpult

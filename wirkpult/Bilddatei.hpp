@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace wirkpult {
+struct Matrix;
+}
+
 namespace wirkpult::bilddatei {
 
 // The CRC-32 of PNG chunks and zip files (reflected polynomial 0xEDB88320), continued from
@@ -30,6 +34,10 @@ std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const s
 // names no file (ends in a separator), and for a target that exists but is no regular file (a
 // device, a pipe, a socket, a directory), which is left as it is.
 bool schreibeGanz(const std::string& pfad, std::string_view inhalt);
+
+// The board's cells as a PNG file of one pixel per cell, frame included, as the picture at zoom
+// 1 shows them, written with schreibeGanz. False when it cannot be written (or no memory).
+bool speichereZellen(const Matrix& zellen, const std::string& pfad);
 
 // The platform half: moves the complete file neu over ziel, replacing a file that is there.
 // True when ziel is now that file.

@@ -6,18 +6,21 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "Ausgabefang.hpp"
 #include "Bankuhr.hpp"
+#include "Bilddatei.hpp"
 #include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
-#include "Meldung.hpp"
 #include "Ganzzahl.hpp"
 #include "Geste.hpp"
 #include "Malflaeche.hpp"
+#include "Meldung.hpp"
 #include "Oberflaeche.hpp"
+#include "Tastennamen.hpp"
 #include "Wirkpult.hpp"
 
 namespace wirkpult {
@@ -41,6 +44,9 @@ constexpr float brettRand = 4; // the board's corner in the window
 // How often a wait looks again at what the bench is not told of: a placing that began.
 constexpr auto nachsehen = 1ms;
 constexpr auto hoechsteGeduld = std::chrono::milliseconds(std::chrono::hours(24));
+// The events the end gives to placings (a tap, a Return, by turns) before it leaves the routine
+// waiting in the next one: as many placings as pauses return at once at the end.
+constexpr int abschiedsEingaben = 2 * Uhrwerk::abschiedsPausen;
 
 // The routine's course; while it runs it may also sleep on the clock (Uhrwerk::routineSchlaeft).
 enum class Lauf { Wartet, Laeuft, Fertig };
@@ -53,19 +59,27 @@ enum class Lauf { Wartet, Laeuft, Fertig };
 struct Pruefstand::Kern : Uhrwerk {
     Lauf lauf = Lauf::Wartet;
     std::int64_t offen = 0; // events handed over and not yet handled
-    std::string ausnahme;
+    std::vector<std::string> ausnahmen; // the messages, in the order they came
 
     // With m held.
     void merke(std::exception_ptr e) {
-        if (e && ausnahme.empty()) ausnahme = nachrichtVon(e);
+        if (e) ausnahmen.push_back(nachrichtVon(e));
     }
     bool routineFrei() const { return lauf == Lauf::Wartet || lauf == Lauf::Fertig; }
+    bool routineRuht(bool platzWartet) const {
+        return routineFrei() || routineSchlaeft || (lauf == Lauf::Laeuft && platzWartet);
+    }
+    bool ereignisRuht() const { return offen == 0 || ereignisSchlaeft; }
     // Whether the board rests, given what was read outside the lock: whether a placing waits,
     // whether the stopwatch runs and the count of readings at its start.
     bool ruhig(bool platzWartet, bool uhrLaeuft, std::int64_t startLesung) const {
-        const bool routine = routineFrei() || routineSchlaeft || (lauf == Lauf::Laeuft && platzWartet);
-        const bool ereignis = offen == 0 || ereignisSchlaeft;
-        return routine && ereignis && anzeigenRuhig(uhrLaeuft, startLesung);
+        return routineRuht(platzWartet) && ereignisRuht() && anzeigenRuhig(uhrLaeuft, startLesung);
+    }
+    // Who keeps the board from resting, for a learner's message.
+    const char* unruhig(bool platzWartet) const {
+        if (!routineRuht(platzWartet)) return "die Routine (oder eine Form, die sie zeichnet)";
+        if (!ereignisRuht()) return "ein Tastenhoerer oder Mausempfaenger (oder eine Form, die er zeichnet)";
+        return "ein Faden, der auf der Uhr schlief";
     }
 };
 
@@ -233,16 +247,19 @@ void halteAn(Wirkpult& wp, Kern& k) {
     k.beginneAbschied();
 }
 
-// The routine gets until frist to finish; a placing it waits for gets a tap at cell (1, 1),
-// then a Return, and so on by turns, each once the one before is handled.
+// The routine gets until frist to finish, or until it sleeps for good (Uhrwerk::Abschied); a
+// placing it waits for gets a tap at cell (1, 1), then a Return, and so on by turns, each once
+// the one before is handled, up to abschiedsEingaben.
 void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_point frist) {
     Kern& k = *kern;
     bool tippen = true;
-    for (;;) {
+    for (int eingaben = 0;;) {
         const bool platz = t.wp->Mal->WartetAufPlatzierung();
         Sperre l(k.m);
-        if (k.routineFrei() || Uhrzeit::now() >= frist) return;
+        if (k.routineFrei() || k.routineVerharrt || Uhrzeit::now() >= frist) return;
         if (platz && k.offen == 0) {
+            // A routine that places for ever waits on in its next placing, as in a pause.
+            if (eingaben++ == abschiedsEingaben) return;
             l.unlock();
             if (tippen) {
                 BankZeiger zeiger(t, kern);
@@ -260,20 +277,22 @@ void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_p
 
 // Frees what no thread can use any more and keeps the rest until the process ends: the
 // routine's thread is joined once it has returned, the event thread once it is idle (waited
-// for until frist), and the board only when both are gone.
+// for until frist, or until it sleeps for good), and the board only when both are gone and
+// no thread of the routine's own that slept on the clock is left.
 void gibFrei(Teile& t, Kern& k, Uhrzeit::time_point frist) {
-    bool routineFrei, ereignisFrei;
+    bool routineFrei, ereignisFrei, eigene;
     {
         Sperre l(k.m);
-        k.cv.wait_until(l, frist, [&] { return k.offen == 0; });
+        k.cv.wait_until(l, frist, [&] { return k.offen == 0 || k.ereignisVerharrt; });
         routineFrei = k.routineFrei();
         ereignisFrei = k.offen == 0;
+        eigene = k.eigeneFaedenLeben();
         k.abschied = Uhrwerk::Abschied::Vorbei;
     }
     if (routineFrei && t.faden.joinable()) t.faden.join();
     if (ereignisFrei) t.ereignisse.reset(); // joins the idle event thread
 
-    if (!routineFrei || !ereignisFrei) {
+    if (!routineFrei || !ereignisFrei || eigene) {
         if (t.faden.joinable()) t.faden.detach();
         bewahre(&Halde::faeden, std::move(t.ereignisse));
         bewahre(&Halde::pulte, std::move(t.wp));
@@ -316,7 +335,7 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     // What the board catches of user code during input (a listener, a receiver, a shape).
     teile.beiAusnahme = [k = kern_](const std::string&, const std::string& was) {
         std::lock_guard l(k->m);
-        if (k->ausnahme.empty()) k->ausnahme = was;
+        k->ausnahmen.push_back(was);
         k->geaendert();
     };
     verdrahte(*t.wp, std::move(teile));
@@ -324,6 +343,7 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     t.ereignisse = std::make_unique<Ereignisfaden>();
     // The event thread's id, to tell its sleeps from the routine's.
     schicke([k = kern_] {
+        gibNotstapel();
         std::lock_guard l(k->m);
         k->ereignisFaden = std::this_thread::get_id();
     });
@@ -360,6 +380,7 @@ void Pruefstand::Start() {
     }
     try {
         t.faden = std::thread([k = kern_, f = t.routine, wp = t.wp.get()] {
+            gibNotstapel();
             {
                 std::lock_guard l(k->m);
                 k->routineFaden = std::this_thread::get_id();
@@ -395,6 +416,12 @@ bool Pruefstand::Warte() {
     return warteBis(Uhrzeit::now() + teile_->geduld);
 }
 
+namespace {
+
+std::string geduldText(std::chrono::milliseconds d) { return std::to_string(d.count()) + " ms"; }
+
+} // namespace
+
 bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
     Wirkpult& wp = pult();
     Kern& k = *kern_;
@@ -416,7 +443,17 @@ bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
         // Nothing changed while the three were read: they hold together with the rest.
         if (k.aenderung == stand && k.ruhig(platz, uhrLaeuft, startLesung)) return true;
         const auto jetzt = Uhrzeit::now();
-        if (jetzt >= frist) return false;
+        if (jetzt >= frist) {
+            const std::string wer = k.unruhig(platz);
+            l.unlock();
+            if (teile_->geduld > std::chrono::milliseconds::zero())
+                melde("Pruefstand:Geduld", "Pruefstand: das Brett kam in " + geduldText(teile_->geduld) +
+                                               " (Geduld) nicht zur Ruhe: " + wer +
+                                               " laeuft wohl in einer Schleife ohne Pause oder wartet auf eigene "
+                                               "Weise (nicht in Pause oder einer interaktiven Form). Der Test geht "
+                                               "mit dem Brett weiter, wie es gerade ist.");
+            return false;
+        }
         k.cv.wait_until(l, std::min(frist, jetzt + nachsehen), [&] { return k.aenderung != stand; });
     }
 }
@@ -436,7 +473,23 @@ bool Pruefstand::Uhr(std::int64_t ms) {
 
 void Pruefstand::schicke(std::function<void()> f) { schickeAn(kern_, *teile_->ereignisse, std::move(f)); }
 
+namespace {
+
+// 'Pruefstand::Taste("Leertaste"): ...; gemeint ist wohl "Space"', with up to three names.
+std::string unbekannteTaste(const std::string& name) {
+    std::string s = "Pruefstand::Taste(\"" + name + "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl ";
+    const std::vector<std::string> namen = tastennamen::naechste(name);
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        if (i > 0) s += i + 1 == namen.size() ? " oder " : ", ";
+        s += '"' + namen[i] + '"';
+    }
+    return s;
+}
+
+} // namespace
+
 void Pruefstand::Taste(const std::string& name) {
+    if (!tastennamen::gibt(name)) throw std::invalid_argument(unbekannteTaste(name));
     Warte();
     schicke([mal = pult().Mal, name] { mal->KeyDown({name}); });
 }
@@ -474,11 +527,42 @@ void Pruefstand::Zoom(const std::string& text) {
 
 // ---- reading -------------------------------------------------------------------------------
 
+namespace {
+
+// The cells of one moment, taken under the surface's lock if it comes free by frist. A shape
+// whose drawing does not end holds the lock for good, and waiting for it would hang the test.
+bool kopiereZellen(const Malflaeche& mal, Matrix& ziel, Uhrzeit::time_point frist) {
+    std::unique_lock l(mal.sperre, std::defer_lock);
+    // At first by turns with the holder, as a routine that draws without a pause lets go
+    // only for moments; then at a gentler pace.
+    for (int versuch = 0; !l.try_lock(); ++versuch) {
+        if (Uhrzeit::now() >= frist) return false;
+        if (versuch < 10'000)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(50us);
+    }
+    ziel = *mal.Matrix;
+    return true;
+}
+
+} // namespace
+
+bool Pruefstand::zellen(Matrix& m, const char* wer, const char* sonst) {
+    Start();
+    const auto frist = Uhrzeit::now() + teile_->geduld;
+    warteBis(frist);
+    if (kopiereZellen(*pult().Mal, m, frist)) return true;
+    melde("Pruefstand:belegt", std::string("Pruefstand::") + wer + ": das Brett blieb " + geduldText(teile_->geduld) +
+                                   " (Geduld) lang belegt, wohl von einer Form, deren Zeichnen nicht endet; " +
+                                   sonst);
+    return false;
+}
+
 Matrix Pruefstand::Brett() {
-    Warte();
-    auto s = std::make_unique<Malflaeche::Schnappschuss>();
-    pult().Mal->Schnappe(*s);
-    return s->Zellen;
+    Matrix m;
+    zellen(m, "Brett()", "gelesen wird ein leeres Brett.");
+    return m;
 }
 
 std::string Pruefstand::AlsText(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
@@ -486,7 +570,8 @@ std::string Pruefstand::AlsText(std::int64_t x0, std::int64_t y0, std::int64_t x
     const auto [oben, unten] = std::minmax(y0, y1);
     const std::int64_t xa = std::max<std::int64_t>(links, 0), xe = std::min<std::int64_t>(rechts, Breite - 1);
     const std::int64_t ya = std::max<std::int64_t>(oben, 0), ye = std::min<std::int64_t>(unten, Hoehe - 1);
-    const Matrix m = Brett();
+    Matrix m;
+    zellen(m, "AlsText()", "gelesen wird ein leeres Brett.");
     std::string s;
     if (xa > xe || ya > ye) return s;
     s.reserve(static_cast<std::size_t>((xe - xa + 2) * (ye - ya + 1)));
@@ -501,7 +586,8 @@ std::string Pruefstand::AlsText(std::int64_t x0, std::int64_t y0, std::int64_t x
 std::string Pruefstand::AlsText() { return AlsText(0, 0, Breite - 1, Hoehe - 1); }
 
 std::vector<Zelle> Pruefstand::Zellen() {
-    const Matrix m = Brett();
+    Matrix m;
+    zellen(m, "Zellen()", "gelesen wird ein leeres Brett.");
     std::vector<Zelle> z;
     for (std::int64_t y = 0; y < Hoehe; ++y)
         for (std::int64_t x = 0; x < Breite; ++x)
@@ -521,6 +607,9 @@ std::string Pruefstand::TextLabel() {
 
 std::string Pruefstand::Ausgabe() {
     Warte();
+    if (teile_->ausgabeAb < 0)
+        melde("Pruefstand:Ausgabe", "Pruefstand::Ausgabe(): die Standardausgabe wird nicht aufgefangen, Ausgabe() "
+                                    "gibt \"\"; was die Routine ausgab, ging gleich in die echte Standardausgabe.");
     return Ausgabefang::eins().lies(teile_->ausgabeAb);
 }
 
@@ -536,9 +625,26 @@ bool Pruefstand::Fertig() {
 }
 
 std::string Pruefstand::Ausnahme() {
+    const std::vector<std::string> alle = Ausnahmen();
+    std::string s;
+    for (std::size_t i = 0; i < alle.size(); ++i) s += (i > 0 ? "\n" : "") + alle[i];
+    return s;
+}
+
+std::vector<std::string> Pruefstand::Ausnahmen() {
     Warte();
     std::lock_guard l(kern_->m);
-    return kern_->ausnahme;
+    return kern_->ausnahmen;
+}
+
+bool Pruefstand::SpeichereBild(const std::string& pfad) {
+    std::unique_ptr<Matrix> m;
+    try {
+        m = std::make_unique<Matrix>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return zellen(*m, "SpeichereBild()", "es wird kein Bild gespeichert.") && bilddatei::speichereZellen(*m, pfad);
 }
 
 Wirkpult* Pruefstand::Pult() const noexcept { return teile_->wp.get(); }

@@ -27,8 +27,11 @@
 //    and a stopwatch just started has written its first "0000".
 // All of these are states the bench sees change, so a rest is found deterministically. A
 // routine that waits in any other way (a loop of its own, its own lock, a real sleep) is not
-// resting: Warte then gives up after the bench's patience (Geduld) and answers false, and the
-// input or reading that asked goes ahead all the same, with the board as it is.
+// resting: Warte then gives up after the bench's patience (Geduld), says so on standard error
+// and answers false, and the input or reading that asked goes ahead all the same, with the
+// board as it is. A reading needs the surface for a moment besides; should it stay taken for
+// the patience (a shape whose drawing never ends holds it), the reading gives up too, says so,
+// and answers with an empty board (SpeichereBild: false). A test never hangs on the board.
 //
 // The clock. The stopwatch and Pause read a clock that stands still until Uhr(ms) moves it.
 // Uhr wakes every sleeper whose time has come, in order of their wake-up times, and lets the
@@ -37,24 +40,33 @@
 // sleeps or spins for real.
 //
 // Standard output. While a bench lives, the process's standard output (file descriptor 1,
-// so printf, puts, std::cout and the stopwatch's own console line alike) goes into a
-// temporary file; Ausgabe() reads what arrived since this bench began. When the last bench
-// ends, everything is written on to the real standard output, in order, so nothing is lost,
-// only delayed. It catches all of the process's output in that time, a test framework's
-// own messages included. Benches that overlap in time share one capture; other redirections
-// of descriptor 1 must nest with it (begin after the bench and end before it, or the other way
-// round). On Windows there is no capture and Ausgabe() stays empty.
+// so printf, puts, std::cout and the stopwatch's own console line alike) goes into a store in
+// memory (where the system has none: a temporary file in TMPDIR, else in /tmp); Ausgabe()
+// reads what arrived since this bench began. When the last bench ends, everything is written
+// on to the real standard output, in order, so nothing is lost, only delayed; a process that
+// dies before (a crash signal of the routine: a bad pointer, abort, an uncaught exception; or
+// std::exit) still writes it on first. It catches all of the process's output in that time, a
+// test framework's own messages included. Benches that overlap in time share one capture;
+// other redirections of descriptor 1 must nest with it (begin after the bench and end before
+// it, or the other way round). Where nothing can take the output, and on Windows, there is no
+// capture: the output goes on as it comes, Ausgabe() stays empty, and a message says so.
 //
 // The end. The destructor lets the routine come to an end for up to abschiedsfrist: from
-// then on Pause returns at once, a waiting placing gets a tap at cell (1, 1) (and a Return,
-// for a text), and the stopwatch is stopped. A routine that has returned by then is joined
-// and the board freed (but for the board object's small stopwatch part after a stopwatch ran:
-// its display loops are detached threads that may still look at it, so that part is kept
-// until the process ends). A routine still busy after that is left running on a board
-// that is never freed; its further Pause calls, and those of its listeners, then sleep
-// until the process ends. Nothing is destroyed while a thread may still use it.
+// then on Pause returns at once (for the routine and the listeners, up to a few dozen times
+// each; after that a Pause sleeps until the process ends, so a routine that pauses in a loop
+// for ever does not spin meanwhile), a waiting placing gets a tap at cell (1, 1) (and a
+// Return, for a text; likewise up to a few dozen placings), and the stopwatch is stopped. A
+// routine that has returned by then is joined and the board freed (but for the board object's
+// small stopwatch part after a stopwatch ran: its display loops are detached threads that may
+// still look at it, so that part is kept until the process ends). A routine still busy after
+// that is left running on a board that is never freed; its further Pause calls, and those of
+// its listeners, then sleep until the process ends. A thread of the routine's own that ever
+// slept in Pause and has not ended keeps the whole board too: it is not woken at the end, and
+// its Pause lasts until the process ends. Nothing is destroyed while a thread the bench knows
+// of may still use it.
 //
 // Threads: call the bench from one thread, the test's; never from the routine or a listener.
+// The routine may start threads of its own; those that pause wait on the bench's clock too.
 // Random numbers come from the one process-wide generator, so benches that run at the same
 // time draw from it in turn.
 #pragma once
@@ -108,7 +120,11 @@ public:
     // ---- input, each after the board has come to rest ------------------------------------
 
     // A key by its name ("D", "Space", "Return"), to the listeners in order, on the event
-    // thread, as a key press on the focused board gives it. Any name goes, unknown ones too.
+    // thread, as a key press on the focused board gives it. Only the names the window
+    // delivers go (README: "Key names"); any other throws std::invalid_argument, before
+    // anything happens, with a German message that names the nearest real ones
+    // ('Pruefstand::Taste("Leertaste"): ...; gemeint ist wohl "Space"'), so that the test
+    // fails with it.
     void Taste(const std::string& name);
     // A tap on cell (x, y) at the current zoom: the pointer goes to the cell's middle. Like a
     // click in the window, it reaches the board only where the board area lies (400 x 500
@@ -160,11 +176,17 @@ public:
     float Zoomfaktor();
     // Whether the routine has returned (or ended with an exception).
     bool Fertig();
-    // The message of an exception that ended the routine or a listener or receiver of this
-    // board ("" if none did); an exception that is no std::exception gives "unbekannt". The
-    // bench catches them, where the window would end the program.
+    // The messages of the exceptions that escaped user code on this board, in the order they
+    // came: the routine's own (which end it) and those the board caught during input (of a
+    // listener, a receiver, a shape; the input goes on). An exception that is no
+    // std::exception gives "unbekannt". The bench catches them, where the window would end
+    // the program.
+    std::vector<std::string> Ausnahmen();
+    // The same joined into one text with "\n" between them: the one message when there is
+    // one, "" when there is none.
     std::string Ausnahme();
-    // Writes the board as a PNG, as Wirkpult::SpeichereBild does.
+    // Writes the board as a PNG, as Wirkpult::SpeichereBild does (false as well when the
+    // surface stays taken, see above).
     bool SpeichereBild(const std::string& pfad);
 
     // The board object, for what the calls above do not cover; it lives as long as the
@@ -185,6 +207,9 @@ private:
     Wirkpult& pult() const noexcept;
     void schicke(std::function<void()> f);
     bool warteBis(std::chrono::steady_clock::time_point frist);
+    // The cells once the board rests, within one patience; wer names the call and sonst what
+    // it does instead, for the message when the surface stays taken (m is then left alone).
+    bool zellen(Matrix& m, const char* wer, const char* sonst);
 
     std::shared_ptr<Kern> kern_;
     std::unique_ptr<Teile> teile_;

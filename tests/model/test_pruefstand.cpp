@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/Bankhilfen.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -29,16 +30,7 @@ using Namen = std::vector<std::string>;
 constexpr std::int64_t maxI64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minI64 = std::numeric_limits<std::int64_t>::min();
 
-// A listener that does what a function says; the calls come on the event thread.
-struct Hoerer : TastaturInterface {
-    std::function<void(const std::string&)> f;
-    explicit Hoerer(std::function<void(const std::string&)> g) : f(std::move(g)) {}
-    void TasteGedrueckt(const std::string& name) override { f(name); }
-};
-
-std::shared_ptr<Hoerer> hoerer(std::function<void(const std::string&)> f) {
-    return std::make_shared<Hoerer>(std::move(f));
-}
+using bankhilfe::hoerer;
 
 // Writes every receiver call down as "an 10,20" (the shape's position) and accepts it.
 struct Protokoll : MausInterface {
@@ -76,9 +68,9 @@ TEST(Pruefstand, KeysReachEveryListenerInOrderOnTheEventThreadAfterTheRoutineRes
     stand.Taste("A");             // nobody listens yet
     ASSERT_TRUE(stand.Uhr(500));
     EXPECT_TRUE(stand.Fertig());
-    for (const char* n : {"D", "Space", "keine Taste", "q"}) stand.Taste(n);
+    for (const char* n : {"D", "Space", "KP_Enter", "Q"}) stand.Taste(n);
     EXPECT_EQ(stand.AlsText(9, 9, 14, 13), "......\n.####.\n.#..#.\n.####.\n......\n");
-    EXPECT_EQ(gehoert, (Namen{"1:D", "2:D", "1:Space", "2:Space", "1:keine Taste", "2:keine Taste", "1:q", "2:q"}));
+    EXPECT_EQ(gehoert, (Namen{"1:D", "2:D", "1:Space", "2:Space", "1:KP_Enter", "2:KP_Enter", "1:Q", "2:Q"}));
     EXPECT_NE(ereignis, routine);
     EXPECT_NE(ereignis, std::this_thread::get_id());
 }
@@ -339,7 +331,8 @@ TEST(Pruefstand, ExceptionsOfTheRoutineAndOfListenersAreReportedNotFatal) {
     zweiter.Taste("Y");
     zweiter.Taste("X");
     zweiter.Taste("A"); // the event thread goes on
-    EXPECT_EQ(zweiter.Ausnahme(), "unbekannt"); // the first one is kept
+    EXPECT_EQ(zweiter.Ausnahmen(), (Namen{"unbekannt", "Taste X"})); // every one, in order
+    EXPECT_EQ(zweiter.Ausnahme(), "unbekannt\nTaste X");
     EXPECT_EQ(gehoert, (Namen{"Y", "X", "A"}));
 }
 

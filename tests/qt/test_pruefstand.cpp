@@ -1,7 +1,8 @@
 // The bench against the real window: the same routine with the same seed and the same keys
 // gives the same board (keys through the window's own input path on one side, the bench's
-// on the other), the same taps and drags give the same receiver calls, and the board saved
-// as an image, at any zoom, and not at all where it cannot be written.
+// on the other), the same taps and drags give the same receiver calls, the bench takes the
+// key names the window gives and no others, and the board saved as an image, at any zoom,
+// and not at all where it cannot be written.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +23,8 @@
 #include "model/Attrappen.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
+#include "wirkpult/Tastennamen.hpp"
+#include "wirkpult/qt/Tastenname.hpp"
 
 namespace {
 
@@ -150,6 +154,29 @@ TEST_F(MitFenster, BenchAndWindowGiveTheSameReceiverCallsForTheSameTapsAndDrags)
         "Losgelassen k 103 48", "Angeklickt k 103 48",  "Losgelassen k 103 48",
     };
     EXPECT_EQ(bank->anrufe, erwartet);
+}
+
+TEST(BankTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
+    // Every key the naming rule can see: Qt's codes alone, with a character of the layout, on
+    // the keypad, and the modifiers with every native code (the side comes from it).
+    std::set<std::string> fenster;
+    const auto nimm = [&](const Tasteninfo& t) {
+        if (const auto n = tastenname(t)) fenster.insert(*n);
+    };
+    std::vector<int> codes;
+    for (int k = 0x20; k < 0x7f; ++k) codes.push_back(k);
+    for (int k = Qt::Key_Escape; k <= Qt::Key_Escape + 0x1200; ++k) codes.push_back(k);
+    for (const int k : codes) {
+        nimm({.qtKey = k});
+        nimm({.qtKey = k, .keypad = true});
+        for (char32_t z = 0x20; z < 0x7f; ++z) nimm({.qtKey = k, .zeichen = z});
+    }
+    for (const int k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
+                        Qt::Key_Super_R})
+        for (std::uint32_t v = 0; v <= 0xffff; ++v) nimm({.qtKey = k, .nativeVirtualKey = v});
+    const std::vector<std::string>& bank = tastennamen::alle();
+    EXPECT_EQ(fenster, std::set<std::string>(bank.begin(), bank.end()));
+    EXPECT_EQ(std::set<std::string>(bank.begin(), bank.end()).size(), bank.size()); // each once
 }
 
 TEST_F(MitFenster, TheSavedImageHasOnePixelPerCellAndTheFrameAtAnyZoom) {
