@@ -73,7 +73,7 @@ bool schreibeAlles(int fd, const char* p, std::size_t n) noexcept {
 // async-signal-safe calls, given such an f and a puffer that is not on a stack that may have
 // run over.
 template <class F>
-void jedesStueck(int fd, std::int64_t ab, char* puffer, std::size_t laenge, F f) noexcept {
+void jedesStueck(int fd, std::int64_t ab, char* puffer, std::size_t laenge, F f) {
     for (std::int64_t bei = ab;;) {
         const auto n = ::pread(fd, puffer, laenge, static_cast<off_t>(bei));
         if (n < 0 && errno == EINTR) continue;

@@ -45,7 +45,8 @@ bool Uhrwerk::anzeige(const Schlaefer& s) const { return s.rolle == Rolle::Ander
 bool Uhrwerk::eigener(const Schlaefer& s) const { return s.rolle == Rolle::Andere && !anzeigeFaeden.count(s.faden); }
 
 bool Uhrwerk::eigeneFaedenLeben() const {
-    return std::any_of(andereFaeden.begin(), andereFaeden.end(), [&](std::thread::id id) { return !anzeigeFaeden.count(id); });
+    return std::any_of(andereFaeden.begin(), andereFaeden.end(),
+                       [&](std::thread::id id) { return !anzeigeFaeden.count(id); });
 }
 
 void Uhrwerk::wecke(Schlaefer& s) {

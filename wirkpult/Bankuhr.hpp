@@ -84,6 +84,9 @@ struct Uhrwerk {
     // Whether a thread of the routine's own that slept on the clock still exists (it may
     // use the board at any time).
     bool eigeneFaedenLeben() const;
+    // At the end: whether a sleep of a thread of role r returns at once (see Abschied); if
+    // not, the thread counts as sleeping until the process ends.
+    bool abschiedsPause(Rolle r);
 
     // Without m held: the clock's time ms milliseconds on from now, saturating.
     std::int64_t zielIn(std::int64_t ms);
@@ -99,14 +102,10 @@ struct Uhrwerk {
     static std::int64_t lesungBei(const Zeitpunkt& z) noexcept;
 
 private:
-    friend class BankUhr;
     bool anzeige(const Schlaefer& s) const;
     bool eigener(const Schlaefer& s) const; // of a thread of the routine's own
     void wecke(Schlaefer& s);
     void weckeFaellige(); // those whose step has come
-    // At the end: whether a sleep of a thread of role r returns at once (see Abschied); if
-    // not, the thread counts as sleeping until the process ends.
-    bool abschiedsPause(Rolle r);
 };
 
 // The clock the board reads: its time is the work's, and a sleep lasts until the clock is moved

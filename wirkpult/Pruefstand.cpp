@@ -79,7 +79,7 @@ struct Pruefstand::Kern : Uhrwerk {
     const char* unruhig(bool platzWartet) const {
         if (!routineRuht(platzWartet)) return "die Routine (oder eine Form, die sie zeichnet)";
         if (!ereignisRuht()) return "ein Tastenhoerer oder Mausempfaenger (oder eine Form, die er zeichnet)";
-        return "ein Faden, der auf der Uhr schlief";
+        return "ein Faden, den die Uhr weckte (die Anzeige der Stoppuhr oder ein eigener Faden der Routine)";
     }
 };
 

@@ -44,12 +44,14 @@
 // memory (where the system has none: a temporary file in TMPDIR, else in /tmp); Ausgabe()
 // reads what arrived since this bench began. When the last bench ends, everything is written
 // on to the real standard output, in order, so nothing is lost, only delayed; a process that
-// dies before (a crash signal of the routine: a bad pointer, abort, an uncaught exception; or
-// std::exit) still writes it on first. It catches all of the process's output in that time, a
-// test framework's own messages included. Benches that overlap in time share one capture;
-// other redirections of descriptor 1 must nest with it (begin after the bench and end before
-// it, or the other way round). Where nothing can take the output, and on Windows, there is no
-// capture: the output goes on as it comes, Ausgabe() stays empty, and a message says so.
+// dies before (a crash of the routine: a bad pointer, a recursion without end, abort, an
+// uncaught exception; or std::exit) still writes on first what had reached the descriptor
+// (what stdio still buffered is lost to a crash). It catches all of the process's output in
+// that time, a test framework's own messages included. Benches that overlap in time share one
+// capture; other redirections of descriptor 1 must nest with it (begin after the bench and
+// end before it, or the other way round). Where nothing can take the output, and on Windows,
+// there is no capture: the output goes on as it comes, Ausgabe() stays empty, and a message
+// says so.
 //
 // The end. The destructor lets the routine come to an end for up to abschiedsfrist: from
 // then on Pause returns at once (for the routine and the listeners, up to a few dozen times

@@ -91,9 +91,13 @@ TEST(PruefstandAusgabe, NothingIsLostWhenTmpdirDoesNotExist) {
                 Umgebung tmp("TMPDIR", "/nicht/da/wirkpult");
                 stand.emplace([&text](Wirkpult*) { std::fwrite(text.data(), 1, text.size(), stdout); });
             }
-            EXPECT_EQ(stand->Ausgabe(), text);
+            const std::string gefangen = stand->Ausgabe();
+            EXPECT_EQ(gefangen.size(), text.size());
+            EXPECT_TRUE(gefangen == text);
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), text);
+        const std::string weiter = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(weiter.size(), text.size());
+        EXPECT_TRUE(weiter == text);
     }
 }
 

@@ -80,8 +80,13 @@ TEST(PruefstandFehler, AThreadOfTheRoutinesOwnThatMayStillRunKeepsTheBoardAndSle
         {
             Pruefstand stand([&f, runden](Wirkpult* wp) { f.lauf(wp, runden); });
             mal = stand.Pult()->Mal;
-            // A step of the clock before the thread's first pause passes it by.
-            for (int i = 0; i < 10'000 && runden->load() < 5; ++i) ASSERT_TRUE(stand.Uhr(10));
+            // A step of the clock before the thread's first pause passes it by; from then on
+            // each one wakes it once. (The minute only keeps a broken bench from hanging.)
+            const auto notfrist = std::chrono::steady_clock::now() + 60s;
+            while (runden->load() < 5 && std::chrono::steady_clock::now() < notfrist) {
+                ASSERT_TRUE(stand.Uhr(10));
+                std::this_thread::yield();
+            }
             ASSERT_EQ(runden->load(), 5);
         }
         EXPECT_EQ(!mal.expired(), f.behalten);
@@ -140,11 +145,16 @@ namespace {
 // A point whose drawing goes on until the test lets it end; after a minute it ends anyway,
 // so that a bench that waits with it fails the test rather than hanging it.
 struct EndlosPunkt : Punkt {
-    std::shared_ptr<std::atomic<bool>> frei;
-    EndlosPunkt(std::int64_t x, std::int64_t y, std::shared_ptr<std::atomic<bool>> f) : Punkt(x, y), frei(std::move(f)) {}
+    struct Steuerung {
+        std::atomic<bool> begonnen{false};
+        std::atomic<bool> frei{false};
+    };
+    std::shared_ptr<Steuerung> s;
+    EndlosPunkt(std::int64_t x, std::int64_t y, std::shared_ptr<Steuerung> st) : Punkt(x, y), s(std::move(st)) {}
     void Zeichnen(Matrix& m) const override {
+        s->begonnen.store(true);
         const auto notfrist = std::chrono::steady_clock::now() + 60s;
-        while (!frei->load() && std::chrono::steady_clock::now() < notfrist) std::this_thread::yield();
+        while (!s->frei.load() && std::chrono::steady_clock::now() < notfrist) std::this_thread::yield();
         Punkt::Zeichnen(m);
     }
 };
@@ -152,28 +162,30 @@ struct EndlosPunkt : Punkt {
 } // namespace
 
 TEST_F(PruefstandMeldungen, ReadingsGiveUpAfterThePatienceWhileAShapeHoldsTheSurfaceForEver) {
-    auto frei = std::make_shared<std::atomic<bool>>(false);
-    Pruefstand stand([frei](Wirkpult* wp) {
+    auto form = std::make_shared<EndlosPunkt::Steuerung>();
+    Pruefstand stand([form](Wirkpult* wp) {
         wp->NeuerPunkt(1, 1);
-        wp->Hinzu(std::make_shared<EndlosPunkt>(5, 5, frei)); // draws under the surface's lock
+        wp->Hinzu(std::make_shared<EndlosPunkt>(5, 5, form)); // draws under the surface's lock
     });
     stand.Geduld(30ms);
     EXPECT_FALSE(stand.Warte());
+    while (!form->begonnen.load()) std::this_thread::yield();
     // Each reading answers within the patience, with an empty board.
     EXPECT_EQ(stand.Zellen(), std::vector<Zelle>{});
     EXPECT_EQ(stand.AlsText(0, 0, 1, 1), "..\n..\n");
     EXPECT_FALSE(stand.Brett().Punkte[1][1]);
-    const auto pfad = std::filesystem::temp_directory_path() /
-                      ("wirkpult-belegt-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto marke = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto pfad = std::filesystem::temp_directory_path() / ("wirkpult-belegt-" + std::to_string(marke));
     EXPECT_FALSE(stand.SpeichereBild(pfad.string()));
     EXPECT_FALSE(std::filesystem::exists(pfad));
+    std::filesystem::remove(pfad);
     EXPECT_EQ(stand.ZeitLabel(), "0000"); // what needs no surface still reads
     EXPECT_EQ(mit("nicht zur Ruhe").size(), 1u); // once per kind
     EXPECT_EQ(mit("belegt"),
               Namen{"wirkpult: Pruefstand::Zellen(): das Brett blieb 30 ms (Geduld) lang belegt, wohl von einer "
                     "Form, deren Zeichnen nicht endet; gelesen wird ein leeres Brett."});
 
-    frei->store(true);
+    form->frei.store(true);
     stand.Geduld(Pruefstand::grundgeduld);
     EXPECT_TRUE(stand.Warte());
     EXPECT_EQ(stand.Zellen(), (std::vector<Zelle>{{1, 1}, {5, 5}}));
@@ -222,7 +234,8 @@ TEST_F(PruefstandMeldungen, WarteSaysWhoKeepsTheBoardFromRestingAndForHowLongItW
 
 TEST(PruefstandFehler, TasteRefusesNamesTheWindowNeverGivesAndNamesTheNearestRealOnes) {
     Namen gehoert;
-    Pruefstand stand([&](Wirkpult* wp) { wp->WillTasteninfo(hoerer([&](const std::string& n) { gehoert.push_back(n); })); });
+    Pruefstand stand(
+        [&](Wirkpult* wp) { wp->WillTasteninfo(hoerer([&](const std::string& n) { gehoert.push_back(n); })); });
     struct Fall {
         const char* name;
         const char* gemeint;

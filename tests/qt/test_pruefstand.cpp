@@ -156,7 +156,7 @@ TEST_F(MitFenster, BenchAndWindowGiveTheSameReceiverCallsForTheSameTapsAndDrags)
     EXPECT_EQ(bank->anrufe, erwartet);
 }
 
-TEST(BankTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
+TEST(PruefstandTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
     // Every key the naming rule can see: Qt's codes alone, with a character of the layout, on
     // the keypad, and the modifiers with every native code (the side comes from it).
     std::set<std::string> fenster;
