@@ -12,12 +12,15 @@
 #include "Linie.hpp"
 #include "Malflaeche.hpp"
 #include "Matrix.hpp"
+#include "Mittelkreis.hpp"
 #include "Oberflaeche.hpp"
 #include "Punkt.hpp"
 #include "Rechteck.hpp"
 #include "Text.hpp"
 #include "Uhr.hpp"
 #include "Verschiebbar.hpp"
+#include "VollerKreis.hpp"
+#include "VollesRechteck.hpp"
 #include "Ziehbar.hpp"
 
 namespace wirkpult {
