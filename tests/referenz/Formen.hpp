@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/Matrix.hpp"
@@ -75,11 +76,9 @@ i128 kreisSchritte(i128 r, Schritt&& schritt) {
     return x;
 }
 
-// The circle whose bounding square has its corner at (x, y): every step of the walk mirrored
-// eight ways around the centre (x + r, y + r).
+// The circle around the centre (mx, my): every step of the walk mirrored eight ways.
 template <class Zelle>
-void kreis(i128 x, i128 y, i128 r, Zelle&& zelle) {
-    const i128 mx = x + r, my = y + r;
+void mittelkreis(i128 mx, i128 my, i128 r, Zelle&& zelle) {
     kreisSchritte(r, [&](i128 a, i128 b) {
         for (const i128 sa : {1, -1})
             for (const i128 sb : {1, -1}) {
@@ -87,6 +86,12 @@ void kreis(i128 x, i128 y, i128 r, Zelle&& zelle) {
                 zelle(mx + sb * b, my + sa * a);
             }
     });
+}
+
+// The circle whose bounding square has its corner at (x, y), so its centre is (x + r, y + r).
+template <class Zelle>
+void kreis(i128 x, i128 y, i128 r, Zelle&& zelle) {
+    mittelkreis(x + r, y + r, r, zelle);
 }
 
 // floor(sqrt(n)), digit by digit in base 4; the result is below 2^64.
@@ -108,6 +113,32 @@ inline std::uint64_t wurzel(u128 n) {
 // or 4x^2 + (2y - 1)^2 <= 4r^2 (the model test Kreis.GeschlosseneFormDesSchrittsStimmtMitDemWalk
 // holds both against the walk).
 inline std::uint64_t yBeiSchritt(u128 r, u128 x) { return (u128{wurzel(4 * ((r - x) * (r + x)))} + 1) / 2; }
+
+// A circle too large to walk, read per board column and row: the walk plots the steps x with
+// x <= yBeiSchritt(r, x), so a board column at distance x from the centre holds the two cells
+// at distance y above and below it, and a board row likewise the two cells left and right.
+// Hands on board cells only.
+template <class Zelle>
+void kreisAufDemBrett(i128 cx, i128 cy, i128 radius, Zelle&& zelle) {
+    if (radius < 0) return;
+    auto brett = aufsBrett(zelle);
+    const auto r = static_cast<u128>(radius);
+    for (const bool spaltenweise : {true, false}) {
+        const i128 c = spaltenweise ? cx : cy;
+        for (i128 a = 0; a < (spaltenweise ? wirkpult::Breite : wirkpult::Hoehe); ++a) {
+            const u128 x = static_cast<u128>(a >= c ? a - c : c - a);
+            if (x > r) continue;
+            const u128 y = yBeiSchritt(r, x);
+            if (x > y) continue;
+            for (const i128 seite : {i128{1}, i128{-1}}) {
+                if (spaltenweise)
+                    brett(a, cy + seite * static_cast<i128>(y));
+                else
+                    brett(cx + seite * static_cast<i128>(y), a);
+            }
+        }
+    }
+}
 
 // --- Rectangle, line -----------------------------------------------------------------------
 
@@ -146,6 +177,88 @@ void linie(i128 x1, i128 y1, i128 x2, i128 y2, Zelle&& zelle) {
         }
         d += 2 * db;
     }
+}
+
+// --- Filled shapes -------------------------------------------------------------------------
+
+// What a walk visits, filled row by row: in each board row, every cell from the leftmost to the
+// rightmost cell the walk visits in that row, those two included (wherever they lie). Hands on
+// board cells only: a filled row of a large shape is far wider than the board.
+template <class Weg, class Zelle>
+void gefuellt(Weg&& weg, Zelle&& zelle) {
+    struct Spanne {
+        i128 von = 0, bis = -1;
+        bool besucht = false;
+    };
+    std::vector<Spanne> zeilen(static_cast<std::size_t>(wirkpult::Hoehe));
+    weg([&zeilen](i128 x, i128 y) {
+        if (y < 0 || y >= wirkpult::Hoehe) return;
+        Spanne& s = zeilen[static_cast<std::size_t>(y)];
+        if (!s.besucht) s = {x, x, true};
+        s.von = x < s.von ? x : s.von;
+        s.bis = x > s.bis ? x : s.bis;
+    });
+    auto brett = aufsBrett(zelle);
+    for (std::size_t y = 0; y < zeilen.size(); ++y) {
+        const i128 von = zeilen[y].von < 0 ? 0 : zeilen[y].von;
+        const i128 bis = zeilen[y].bis >= wirkpult::Breite ? wirkpult::Breite - 1 : zeilen[y].bis;
+        for (i128 x = von; x <= bis; ++x) brett(x, static_cast<i128>(y));
+    }
+}
+
+// How far the filled circle of radius r reaches left and right of its centre in the row a rows
+// above or below it (0 <= a <= r): the distance of the row's outermost outline cell. The walk
+// plots the steps x with x <= Y(x) (Y = yBeiSchritt), each at (x, Y(x)) and mirrored at
+// (Y(x), x). If step a is plotted, its mirrored cell (Y(a), a) is the outermost, since every
+// step x with Y(x) = a stands at x <= a <= Y(a). Otherwise the outermost is the last plotted
+// step x with Y(x) >= a; both are found by bisection, as x - Y(x) rises and Y falls with x.
+inline u128 halbeBreite(u128 r, u128 a) {
+    const auto geplottet = [r](u128 x) { return x <= yBeiSchritt(r, x); };
+    if (geplottet(a)) return yBeiSchritt(r, a);
+    u128 letzter = 0, nicht = a; // step 0 is plotted, step a is not
+    while (nicht - letzter > 1) {
+        const u128 mitte = letzter + (nicht - letzter) / 2;
+        if (geplottet(mitte))
+            letzter = mitte;
+        else
+            nicht = mitte;
+    }
+    u128 von = 0, bis = letzter; // Y(0) = r >= a
+    while (von < bis) {
+        const u128 mitte = bis - (bis - von) / 2;
+        if (yBeiSchritt(r, mitte) >= a)
+            von = mitte;
+        else
+            bis = mitte - 1;
+    }
+    return von;
+}
+
+// The filled circle of radius r around (cx, cy), read row by row through halbeBreite, for
+// circles too large to walk (gefuellt over mittelkreis gives the same for the others). Hands
+// on board cells only; a negative radius has none.
+template <class Zelle>
+void vollerKreisAufDemBrett(i128 cx, i128 cy, i128 r, Zelle&& zelle) {
+    if (r < 0) return;
+    for (i128 y = 0; y < wirkpult::Hoehe; ++y) {
+        const i128 a = y >= cy ? y - cy : cy - y;
+        if (a > r) continue;
+        const i128 w = static_cast<i128>(halbeBreite(static_cast<u128>(r), static_cast<u128>(a)));
+        for (i128 x = 0; x < wirkpult::Breite; ++x)
+            if (cx - w <= x && x <= cx + w) zelle(x, y);
+    }
+}
+
+// The filled rectangle, board cell by board cell: the cells of its outline and those of its
+// area x <= i <= x + b, y <= j <= y + h (which a negative width or height leaves empty).
+template <class Zelle>
+void vollesRechteckAufDemBrett(i128 x, i128 y, i128 b, i128 h, Zelle&& zelle) {
+    for (i128 i = 0; i < wirkpult::Breite; ++i)
+        for (i128 j = 0; j < wirkpult::Hoehe; ++j) {
+            const bool inSpalten = x <= i && i <= x + b, inZeilen = y <= j && j <= y + h;
+            const bool rand = (inSpalten && (j == y || j == y + h)) || (inZeilen && (i == x || i == x + b));
+            if (rand || (inSpalten && inZeilen)) zelle(i, j);
+        }
 }
 
 // --- Text in the 6 x 8 font ------------------------------------------------------------------
