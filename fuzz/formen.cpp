@@ -1,9 +1,10 @@
-// Circles, rectangles and texts with arbitrary 64-bit arguments. Each drawing must finish
-// (libFuzzer's -timeout catches a hang), write nothing but cells of its matrix, and set exactly
-// the cells of the plain algorithm: the walk itself where it takes fewer than 10^5 steps, and
-// for larger shapes a cell-by-cell reading of what the walk sets. Hit tests and moves run on
-// the same values; the sanitizers catch any overflow on the way. The walks are the tests' own
-// references (tests/referenz/Formen.hpp).
+// Circles (by corner or centre, outlined or filled), rectangles (outlined or filled) and texts
+// with arbitrary 64-bit arguments. Each drawing must finish (libFuzzer's -timeout catches a
+// hang), write nothing but cells of its matrix, and set exactly the cells of the plain
+// algorithm: the walk itself (filled row by row for the filled shapes) where it takes fewer
+// than 10^5 steps, and for larger shapes a reading, row by row or cell by cell, of what the walk
+// sets. Hit tests and moves run on the same values; the sanitizers catch any overflow on the
+// way. The walks and readings are the tests' own references (tests/referenz/Formen.hpp).
 //
 // Input: one byte for the shape, its arguments (each chosen by a byte: raw bits, near the
 // board, near the ends of the 64-bit range, a power of two, or the negative of the shape's
@@ -24,8 +25,11 @@
 #include "Eingabe.hpp"
 #include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/Kreis.hpp"
+#include "wirkpult/Mittelkreis.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Text.hpp"
+#include "wirkpult/VollerKreis.hpp"
+#include "wirkpult/VollesRechteck.hpp"
 #include "referenz/Formen.hpp"
 
 namespace {
@@ -108,38 +112,10 @@ void vergleiche(const Matrix& ist, const Matrix& soll, const char* was, const st
 
 // --- Circle --------------------------------------------------------------------------------
 
-// What the walk sets, read cell by cell. At step x (0 <= x <= r) the walk stands at the largest
-// y with y = 0 or 4x^2 + (2y - 1)^2 <= 4r^2, and it plots the steps with x <= y. So a board
-// column at distance x from the centre holds the two cells at distance y above and below it,
-// and a board row likewise the two cells left and right.
-void kreisZellen(Matrix& m, i128 cx, i128 cy, std::int64_t radius) {
-    if (radius < 0) return;
-    auto zelle = referenz::in(m);
-    const auto r = static_cast<u128>(radius);
-    for (i128 a = 0; a < spalten; ++a) {
-        const u128 x = static_cast<u128>(a >= cx ? a - cx : cx - a);
-        if (x > r) continue;
-        const u128 y = referenz::yBeiSchritt(r, x);
-        if (x > y) continue;
-        zelle(a, cy + static_cast<i128>(y));
-        zelle(a, cy - static_cast<i128>(y));
-    }
-    for (i128 b = 0; b < zeilen; ++b) {
-        const u128 x = static_cast<u128>(b >= cy ? b - cy : cy - b);
-        if (x > r) continue;
-        const u128 y = referenz::yBeiSchritt(r, x);
-        if (x > y) continue;
-        zelle(cx + static_cast<i128>(y), b);
-        zelle(cx - static_cast<i128>(y), b);
-    }
-}
-
-// (X + r - x1)^2 + (Y + r - y1)^2 <= r^2 in exact arithmetic: a square past 2^128 is past r^2.
-bool imKreis(const wirkpult::Kreis& k, std::int64_t x1, std::int64_t y1) {
+// (cx - x1)^2 + (cy - y1)^2 <= r^2 in exact arithmetic: a square past 2^128 is past r^2.
+bool imKreis(i128 cx, i128 cy, std::int64_t radius, std::int64_t x1, std::int64_t y1) {
     const auto betrag = [](i128 v) { return static_cast<u128>(v < 0 ? -v : v); };
-    const u128 dx = betrag(static_cast<i128>(k.X) + k.Radius - x1);
-    const u128 dy = betrag(static_cast<i128>(k.Y) + k.Radius - y1);
-    const u128 r = betrag(k.Radius);
+    const u128 dx = betrag(cx - x1), dy = betrag(cy - y1), r = betrag(radius);
     u128 qx, qy, summe;
     if (__builtin_mul_overflow(dx, dx, &qx) || __builtin_mul_overflow(dy, dy, &qy) ||
         __builtin_add_overflow(qx, qy, &summe))
@@ -147,39 +123,66 @@ bool imKreis(const wirkpult::Kreis& k, std::int64_t x1, std::int64_t y1) {
     return summe <= r * r;
 }
 
-void kreis(fuzz::Leser& l) {
+// The circle shapes built from a corner (x, y) or a centre, as outline or filled.
+enum class Kreisart { Kreis, VollerKreis, Mittelkreis, VollerMittelkreis };
+
+template <class Form>
+void pruefeKreis(fuzz::Leser& l, const Form& k, i128 cx, i128 cy, bool voll) {
+    const std::int64_t r = k.Radius;
+    const auto ist = zeichne(k);
+    auto soll = std::make_unique<Matrix>();
+    if (voll)
+        referenz::vollerKreisAufDemBrett(cx, cy, r, referenz::in(*soll));
+    else
+        referenz::kreisAufDemBrett(cx, cy, r, referenz::in(*soll));
+    vergleiche(ist->m, *soll, voll ? "filled circle differs from its rows" : "circle differs from the cells of the walk",
+               k.String());
+    if (r < schrittGrenze) { // about 0.71 r steps, none for a negative radius
+        auto walk = std::make_unique<Matrix>();
+        const auto umriss = [&](auto zelle) { referenz::mittelkreis(cx, cy, r, zelle); };
+        if (voll)
+            referenz::gefuellt(umriss, referenz::in(*walk));
+        else
+            umriss(referenz::in(*walk));
+        vergleiche(ist->m, *walk, voll ? "filled circle differs from the filled walk" : "circle differs from the walk",
+                   k.String());
+    }
+
+    const std::int64_t x = k.X, y = k.Y;
+    const std::int64_t proben[][2] = {
+        {x, y}, {wirkpult::ganz::plusWrap(x, r), wirkpult::ganz::plusWrap(y, r)}, {wert(l), wert(l)},
+        {wirkpult::ganz::plusWrap(x, wert(l)), wirkpult::ganz::plusWrap(y, wert(l))}, {kMin, kMax}};
+    for (const auto& p : proben)
+        if (k.IstEnthalten(p[0], p[1]) != imKreis(cx, cy, r, p[0], p[1])) fehler("circle hit test", k.String());
+}
+
+void kreis(fuzz::Leser& l, Kreisart art) {
+    const bool mitte = art == Kreisart::Mittelkreis || art == Kreisart::VollerMittelkreis;
+    const bool voll = art == Kreisart::VollerKreis || art == Kreisart::VollerMittelkreis;
     const std::int64_t r = wert(l);
+    // The corner, or the centre (which, chosen by the extent, lies a radius left of or above a
+    // board position: the far rim is on the board).
     std::int64_t x = wert(l, r), y = wert(l, r);
     if (l.byte() & 1 && r >= 0) {
         // Put the cell of some step t of the walk, (cx - t, cy - y(t)), onto the board, so that
         // a huge circle crosses it anywhere along its arc, not only near its extremes.
         const u128 t = static_cast<u128>(l.bytes(8)) % (static_cast<u128>(r) + 1);
         const i128 a = l.byte() * i128{399} / 255, b = l.byte() * i128{499} / 255;
-        const i128 nx = a + static_cast<i128>(t) - r;
-        const i128 ny = b + static_cast<i128>(referenz::yBeiSchritt(static_cast<u128>(r), t)) - r;
+        const i128 versatz = mitte ? 0 : r;
+        const i128 nx = a + static_cast<i128>(t) - versatz;
+        const i128 ny = b + static_cast<i128>(referenz::yBeiSchritt(static_cast<u128>(r), t)) - versatz;
         if (nx >= kMin && nx <= kMax && ny >= kMin && ny <= kMax) {
             x = static_cast<std::int64_t>(nx);
             y = static_cast<std::int64_t>(ny);
         }
     }
-    const wirkpult::Kreis k(x, y, r);
-    const auto ist = zeichne(k);
-    const i128 cx = static_cast<i128>(x) + r, cy = static_cast<i128>(y) + r;
-
-    auto soll = std::make_unique<Matrix>();
-    kreisZellen(*soll, cx, cy, r);
-    vergleiche(ist->m, *soll, "circle differs from the cells of the walk", k.String());
-    if (r < schrittGrenze) { // about 0.71 r steps, none for a negative radius
-        auto walk = std::make_unique<Matrix>();
-        referenz::kreis(x, y, r, referenz::in(*walk));
-        vergleiche(ist->m, *walk, "circle differs from the walk", k.String());
+    const i128 cx = mitte ? x : static_cast<i128>(x) + r, cy = mitte ? y : static_cast<i128>(y) + r;
+    switch (art) {
+    case Kreisart::Kreis: pruefeKreis(l, wirkpult::Kreis(x, y, r), cx, cy, voll); break;
+    case Kreisart::VollerKreis: pruefeKreis(l, wirkpult::VollerKreis(x, y, r), cx, cy, voll); break;
+    case Kreisart::Mittelkreis: pruefeKreis(l, wirkpult::Mittelkreis(x, y, r), cx, cy, voll); break;
+    case Kreisart::VollerMittelkreis: pruefeKreis(l, wirkpult::VollerMittelkreis(x, y, r), cx, cy, voll); break;
     }
-
-    const std::int64_t proben[][2] = {
-        {x, y}, {wirkpult::ganz::plusWrap(x, r), wirkpult::ganz::plusWrap(y, r)}, {wert(l), wert(l)},
-        {wirkpult::ganz::plusWrap(x, wert(l)), wirkpult::ganz::plusWrap(y, wert(l))}, {kMin, kMax}};
-    for (const auto& p : proben)
-        if (k.IstEnthalten(p[0], p[1]) != imKreis(k, p[0], p[1])) fehler("circle hit test", k.String());
 }
 
 // --- Rectangle -----------------------------------------------------------------------------
@@ -200,17 +203,22 @@ void rechteckZellen(Matrix& m, i128 x0, i128 y0, i128 x1, i128 y1) {
         }
 }
 
-void rechteck(fuzz::Leser& l) {
-    const std::int64_t b = wert(l), h = wert(l);
-    const std::int64_t x = wert(l, b), y = wert(l, h);
-    const wirkpult::Rechteck q(x, y, b, h);
+template <class Form>
+void pruefeRechteck(fuzz::Leser& l, const Form& q, bool voll) {
+    const std::int64_t x = q.X, y = q.Y, b = q.Breite, h = q.Hoehe;
     const auto ist = zeichne(q);
     const i128 x0 = x, y0 = y, x1 = x0 + b, y1 = y0 + h;
 
     auto soll = std::make_unique<Matrix>();
-    rechteckZellen(*soll, x0, y0, x1, y1);
-    vergleiche(ist->m, *soll, "rectangle differs from its edge cells", q.String());
-    if (std::max<i128>(x1 - x0 + 1, 0) + std::max<i128>(y1 - y0 + 1, 0) < schrittGrenze) {
+    if (voll)
+        referenz::vollesRechteckAufDemBrett(x, y, b, h, referenz::in(*soll));
+    else
+        rechteckZellen(*soll, x0, y0, x1, y1);
+    vergleiche(ist->m, *soll, voll ? "filled rectangle differs from its outline and area" : "rectangle differs from its edge cells",
+               q.String());
+    // A filled one with a negative width or height is its outline, and so is the walk.
+    const bool nurUmriss = !voll || b < 0 || h < 0;
+    if (nurUmriss && std::max<i128>(x1 - x0 + 1, 0) + std::max<i128>(y1 - y0 + 1, 0) < schrittGrenze) {
         auto walk = std::make_unique<Matrix>();
         referenz::rechteck(x, y, b, h, referenz::in(*walk));
         vergleiche(ist->m, *walk, "rectangle differs from the walk", q.String());
@@ -222,6 +230,15 @@ void rechteck(fuzz::Leser& l) {
         const bool soll = x0 <= p[0] && p[0] <= x1 && y0 <= p[1] && p[1] <= y1;
         if (q.IstEnthalten(p[0], p[1]) != soll) fehler("rectangle hit test", q.String());
     }
+}
+
+void rechteck(fuzz::Leser& l, bool voll) {
+    const std::int64_t b = wert(l), h = wert(l);
+    const std::int64_t x = wert(l, b), y = wert(l, h);
+    if (voll)
+        pruefeRechteck(l, wirkpult::VollesRechteck(x, y, b, h), voll);
+    else
+        pruefeRechteck(l, wirkpult::Rechteck(x, y, b, h), voll);
 }
 
 // --- Text ----------------------------------------------------------------------------------
@@ -269,11 +286,15 @@ void verschieben(fuzz::Leser& l) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     fuzz::Leser l(daten, groesse);
-    switch (l.byte() % 4) {
-    case 0: kreis(l); break;
-    case 1: rechteck(l); break;
+    switch (l.byte() % 8) {
+    case 0: kreis(l, Kreisart::Kreis); break;
+    case 1: rechteck(l, false); break;
     case 2: text(l); break;
-    default: verschieben(l); break;
+    case 3: verschieben(l); break;
+    case 4: kreis(l, Kreisart::VollerKreis); break;
+    case 5: rechteck(l, true); break;
+    case 6: kreis(l, Kreisart::Mittelkreis); break;
+    default: kreis(l, Kreisart::VollerMittelkreis); break;
     }
     return 0;
 }
