@@ -1,10 +1,12 @@
 #include "Malflaeche.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "Bildpunkt.hpp"
 #include "Bildrechnung.hpp"
+#include "Formindex.hpp"
 #include "Kreis.hpp"
 #include "Linie.hpp"
 #include "Meldung.hpp"
@@ -127,10 +129,151 @@ bool ruf(const Malflaeche& m, const char* wo, F&& f) {
 
 } // namespace
 
+namespace {
+
+// How many shapes one hold of the lock draws at most: a redraw of more goes in pieces, so that
+// the lock is never held much longer than a full redraw of this many shapes takes.
+constexpr std::size_t grenze = 100;
+
+// The cells of r back to the paint layer's (or clear without one).
+void leereBereich(Matrix& m, const Matrix* schicht, const Bereich& r) {
+    if (r.leer()) return;
+    const auto n = static_cast<std::size_t>(r.y1 - r.y0 + 1);
+    for (std::int64_t x = r.x0; x <= r.x1; ++x) {
+        bool* z = &m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(r.y0)];
+        if (schicht)
+            std::memcpy(z, &schicht->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(r.y0)], n);
+        else
+            std::fill_n(z, n, false);
+    }
+}
+
+} // namespace
+
+Malflaeche::Malflaeche() : index_(std::make_unique<Formindex>()), vorschau_(std::make_unique<Bereich>()),
+                           neu_(std::make_unique<Bereich>()) {}
+
+Malflaeche::~Malflaeche() = default;
+
 std::shared_ptr<Malflaeche> NewMalflaeche() {
     auto m = std::make_shared<Malflaeche>();
     m->Matrix = NewMatrix();
     return m;
+}
+
+// ---- the drawing -------------------------------------------------------------------------
+//
+// The matrix holds the union of the paint layer and every listed shape's cells (shapes only
+// ever set cells). A change redraws the part of the board it touched: that part goes back to
+// the paint layer, and every shape whose box reaches it draws itself again (in full: its cells
+// outside the part are set already). The index says which shapes reach a part; it is built
+// anew by each full redraw, and a full redraw replaces a partial one where the index does not
+// hold the lists as they are (a learner reached into them) or too many shapes reach the part.
+
+Bereich Malflaeche::rahmen(const Geo& o) {
+    if (auto b = rahmenVon(o)) return *b;
+    // A learner's own shape: its drawing tells.
+    if (!probe_) probe_ = std::make_unique<wirkpult::Matrix>();
+    *probe_ = basis;
+    o.Zeichnen(*probe_);
+    return rahmenDer(*probe_);
+}
+
+bool Malflaeche::indexPasst() const {
+    return indexGueltig_ && Objekte.size() == indexObjekte_ && Klickbar.size() == indexKlick_;
+}
+
+void Malflaeche::geaendert(const Bereich& r) {
+    *neu_ = neu_->mit(r);
+    ++stand_;
+}
+
+void Malflaeche::bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen) {
+    if (r.leer()) return;
+    std::vector<std::shared_ptr<Geo>> formen;
+    if (!indexPasst() || !index_->in(r, formen, grenze)) return ganzNeu(w, auchOhneZeichnen);
+    leereBereich(*Matrix, schicht_.get(), r);
+    for (const auto& f : formen) f->Zeichnen(*Matrix);
+    if (platz_)
+        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*Matrix);
+    geaendert(r);
+}
+
+void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
+    // One redraw in pieces at a time: it alone uses the draft.
+    w.lass();
+    std::lock_guard zeichnerHalt(zeichner_);
+    w.nimm();
+    if (!entwurf_) entwurf_ = std::make_unique<wirkpult::Matrix>();
+    auto index = std::make_unique<Formindex>();
+    // The lists are walked by position; between two pieces the lock is free, and any change made
+    // meanwhile (it counts in stand_) starts the walk over. After a few tries the last one goes
+    // in one hold, so that a routine changing the board all the time cannot keep it from ending.
+    for (int versuch = 0;; ++versuch) {
+        // A routine that switched drawing off meanwhile (while the lock was free) builds its
+        // picture unseen; the one who switches it on again redraws everything.
+        if (!auchOhneZeichnen && !Zeichnen.load()) return;
+        const bool inStuecken = versuch < 3;
+        const std::uint64_t anfang = stand_;
+        *entwurf_ = schicht_ ? *schicht_ : basis;
+        index->leere();
+        std::size_t imStueck = 0;
+        const auto weiter = [&] {
+            if (!inStuecken || ++imStueck < grenze) return true;
+            imStueck = 0;
+            w.lass();
+            w.nimm();
+            return stand_ == anfang && (auchOhneZeichnen || Zeichnen.load());
+        };
+        bool gestoert = false;
+        for (std::size_t i = 0; i < Objekte.size() && !gestoert; ++i) {
+            const std::shared_ptr<Geo> o = Objekte[i];
+            if (!o) continue;
+            o->Zeichnen(*entwurf_);
+            index->fuege(o, rahmen(*o));
+            gestoert = !weiter();
+        }
+        for (std::size_t i = 0; i < Klickbar.size() && !gestoert; ++i) {
+            const std::shared_ptr<Verschiebbar> v = Klickbar[i];
+            if (!v || !v->Objekt) continue;
+            v->Objekt->Zeichnen(*entwurf_);
+            index->fuege(v->Objekt, rahmen(*v->Objekt));
+            gestoert = !weiter();
+        }
+        if (!gestoert) break;
+    }
+    if (platz_)
+        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*entwurf_);
+    // A fresh matrix, complete before anyone can paint it.
+    Matrix = std::make_shared<wirkpult::Matrix>(*entwurf_);
+    index_ = std::move(index);
+    indexGueltig_ = true;
+    indexObjekte_ = Objekte.size();
+    indexKlick_ = Klickbar.size();
+    geaendert(Bereich::brett());
+}
+
+void Malflaeche::bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher) {
+    ++stand_;
+    if (!Zeichnen.load()) {
+        // Recorded, not shown: the next full redraw files it anew.
+        if (vorher) indexGueltig_ = false;
+        return;
+    }
+    if (!vorher) {
+        // Not on the board, unless a learner put it into a list directly.
+        if (!indexPasst()) ganzNeu(w);
+        return;
+    }
+    const Bereich jetzt = rahmen(o);
+    index_->setze(&o, jetzt);
+    // Two small parts apart cost less than the box around both.
+    if (vorher->mit(jetzt).zellen() <= vorher->zellen() + jetzt.zellen()) {
+        bereichNeu(w, vorher->mit(jetzt));
+    } else {
+        bereichNeu(w, *vorher);
+        bereichNeu(w, jetzt);
+    }
 }
 
 void Malflaeche::SetzeRaster(std::shared_ptr<RasterInterface> ras) {
@@ -179,17 +322,33 @@ void Malflaeche::meldeAusnahme(const std::string& wo, std::exception_ptr e) cons
 
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) { hinzu(std::move(o), "Hinzu"); }
 
-void Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
-    if (!o) return meldeNull(op); // nothing to record or draw
+bool Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
+    if (!o) {
+        meldeNull(op); // nothing to record or draw
+        return false;
+    }
     bool zeige;
     {
         Wache w(*this, op);
-        if (!w) return;
+        if (!w) return false;
+        const bool passte = indexPasst();
         Objekte.push_back(o);
+        ++stand_;
         zeige = Zeichnen.load();
-        if (zeige) o->Zeichnen(*Matrix);
+        if (zeige) {
+            o->Zeichnen(*Matrix);
+            const Bereich b = rahmen(*o);
+            if (passte) {
+                index_->fuege(o, b);
+                ++indexObjekte_;
+            }
+            geaendert(b);
+        } else {
+            indexGueltig_ = false;
+        }
     }
     if (zeige) Repaint();
+    return true;
 }
 
 void Malflaeche::AlleZeichnen() {
@@ -208,6 +367,11 @@ void Malflaeche::ZureckSetzen() {
     Matrix = NewMatrix();
     Selektiert.reset();
     Dragging = false;
+    schicht_.reset(); // the paint layer goes with a wipe
+    index_->leere();
+    indexGueltig_ = true;
+    indexObjekte_ = indexKlick_ = 0;
+    geaendert(Bereich::brett());
 }
 
 void Malflaeche::Abwischen() {
@@ -219,26 +383,12 @@ void Malflaeche::Abwischen() {
     Repaint();
 }
 
-void Malflaeche::neuZeichnenGesperrt() {
-    Zeichnen = true;
-    bildNeuGesperrt();
-}
-
-void Malflaeche::bildNeuGesperrt() {
-    // The fresh matrix is filled before anyone can paint it: readers take the same lock.
-    Matrix = NewMatrix();
-    for (const auto& o : Objekte) o->Zeichnen(*Matrix);
-    for (const auto& v : Klickbar)
-        if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
-    if (platz_)
-        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*Matrix);
-}
-
 void Malflaeche::NeuZeichen() {
     {
         Wache w(*this, "NeuZeichen");
         if (!w) return;
-        neuZeichnenGesperrt();
+        Zeichnen = true;
+        ganzNeu(w);
     }
     Repaint();
 }
@@ -271,14 +421,27 @@ void Malflaeche::taste(const TastenEreignis& k) {
     });
 }
 
-void Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { hinzu(NewKreis(x, y, r), "NeuerKreis"); }
+namespace {
+// Hands the shape back once it is on the board.
+template <class T>
+std::shared_ptr<T> gelegt(std::shared_ptr<T> form, bool ok) {
+    return ok ? std::move(form) : nullptr;
+}
+} // namespace
 
-void Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
-    hinzu(NewRechteck(x, y, b, h), "NeuesRechteck");
+std::shared_ptr<Kreis> Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    auto k = NewKreis(x, y, r);
+    return gelegt(k, hinzu(k, "NeuerKreis"));
 }
 
-void Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
-    hinzu(NewText(x, y, std::move(text)), "NeuerText");
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    auto r = NewRechteck(x, y, b, h);
+    return gelegt(r, hinzu(r, "NeuesRechteck"));
+}
+
+std::shared_ptr<Text> Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
+    auto t = NewText(x, y, std::move(text));
+    return gelegt(t, hinzu(t, "NeuerText"));
 }
 
 std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t, std::int64_t) const {
@@ -456,6 +619,12 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
             Selektiert = kandidat;
             DragX = ganz::minusWrap(cx, kandidat->Objekt->GetX());
             DragY = ganz::minusWrap(cy, kandidat->Objekt->GetY());
+            // The grab redraws the whole board: what changed unseen is up to date when the
+            // drag begins. The switch is left alone: it is on, as just seen under the lock,
+            // unless a routine has switched it off since (it writes without the lock), and
+            // then it stays off.
+            if (!Zeichnen.load()) return;
+            ganzNeu(w);
         } else {
             // Drag step: the receiver may refuse it before anything moves.
             auto sel = Selektiert;
@@ -468,15 +637,14 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
             // A wipe ended the drag meanwhile, or the receiver took its entry away.
             if (!Dragging || Selektiert != sel || !gelistet(sel)) return;
             const float z = Zoom.load();
+            const auto vorher = index_->rahmen(sel->Objekt.get());
             sel->Objekt->SetX(ganz::minusWrap(zelleBei(pe.X, z), DragX));
             sel->Objekt->SetY(ganz::minusWrap(zelleBei(pe.Y, z), DragY));
             DragEv = pe;
+            // Where it was and where it is; the switch as at the grab.
+            bewegt(w, *sel->Objekt, vorher);
+            if (!Zeichnen.load()) return;
         }
-        // The redraw of NeuZeichen, but leaving the switch alone: it is on, as just seen under
-        // the lock, unless a routine has switched it off since (it writes without the lock),
-        // and then it stays off.
-        if (!Zeichnen.load()) return;
-        bildNeuGesperrt();
         w.lass();
         Repaint();
     });
@@ -504,10 +672,11 @@ void Malflaeche::DragEnd() {
         w.nimm();
         if (!Dragging || Selektiert != sel || !DragEv || !gelistet(sel)) return;
         const float z = Zoom.load();
+        const auto vorher = index_->rahmen(sel->Objekt.get());
         sel->Objekt->SetX(ganz::minusWrap(zelleBei(DragEv->X, z), DragX));
         sel->Objekt->SetY(ganz::minusWrap(zelleBei(DragEv->Y, z), DragY));
+        bewegt(w, *sel->Objekt, vorher); // as in Dragged: the switch stays as the routine left it
         if (!Zeichnen.load()) return;
-        bildNeuGesperrt(); // as in Dragged: the switch stays as the routine left it
         w.lass();
         Repaint();
     });
@@ -658,10 +827,14 @@ bool Malflaeche::TasteGehalten(const std::string& name) const {
 
 // ---- operations for learners -------------------------------------------------------------
 
-void Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) { hinzu(std::make_shared<Punkt>(x, y), "NeuerPunkt"); }
+std::shared_ptr<Punkt> Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) {
+    auto p = std::make_shared<Punkt>(x, y);
+    return gelegt(p, hinzu(p, "NeuerPunkt"));
+}
 
-void Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    hinzu(NewLinie(x1, y1, x2, y2), "NeueLinie");
+std::shared_ptr<Linie> Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    auto l = NewLinie(x1, y1, x2, y2);
+    return gelegt(l, hinzu(l, "NeueLinie"));
 }
 
 void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
@@ -670,14 +843,28 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
     {
         Wache w(*this, "LoescheObjekt");
         if (!w) return;
+        const bool passte = indexPasst();
+        const auto vorher = index_->rahmen(o.get());
+        const std::size_t objekte = Objekte.size(), klickbar = Klickbar.size();
         std::erase(Objekte, o);
         std::erase_if(Klickbar, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt == o; });
         if (Selektiert && Selektiert->Objekt == o) {
             Selektiert.reset();
             Dragging = false;
         }
+        ++stand_;
+        if (passte) {
+            index_->entferne(o.get());
+            indexObjekte_ -= objekte - Objekte.size();
+            indexKlick_ -= klickbar - Klickbar.size();
+        }
         zeige = Zeichnen.load();
-        if (zeige) bildNeuGesperrt();
+        if (!zeige)
+            indexGueltig_ = false;
+        else if (vorher)
+            bereichNeu(w, *vorher);
+        else if (!passte)
+            ganzNeu(w);
     }
     if (zeige) Repaint();
 }
@@ -688,12 +875,70 @@ void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_
     {
         Wache w(*this, "VerschiebeObjektNach");
         if (!w) return;
+        const auto vorher = indexPasst() ? index_->rahmen(o.get()) : std::nullopt;
         o->SetX(x);
         o->SetY(y);
+        bewegt(w, *o, vorher);
         zeige = Zeichnen.load();
-        if (zeige) bildNeuGesperrt();
     }
     if (zeige) Repaint();
+}
+
+void Malflaeche::AendereText(const std::shared_ptr<Text>& t, std::string text) {
+    if (!t) return meldeNull("AendereText");
+    bool zeige;
+    {
+        Wache w(*this, "AendereText");
+        if (!w) return;
+        const auto vorher = indexPasst() ? index_->rahmen(t.get()) : std::nullopt;
+        t->Text = std::move(text);
+        bewegt(w, *t, vorher);
+        zeige = Zeichnen.load();
+    }
+    if (zeige) Repaint();
+}
+
+std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const {
+    Wache w(*this, "ObjektBei");
+    if (!w) return nullptr;
+    for (auto i = Klickbar.size(); i-- > 0;)
+        if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(x, y)) return Klickbar[i]->Objekt;
+    for (auto i = Objekte.size(); i-- > 0;)
+        if (Objekte[i] && Objekte[i]->IstEnthalten(x, y)) return Objekte[i];
+    return nullptr;
+}
+
+void Malflaeche::Male(std::int64_t x, std::int64_t y) {
+    bool zeige;
+    {
+        Wache w(*this, "Male");
+        if (!w) return;
+        if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
+        schicht_->setzePunkt(x, y);
+        ++stand_;
+        zeige = Zeichnen.load();
+        if (!zeige) return;
+        Matrix->setzePunkt(x, y);
+        geaendert(*rahmenVon(Punkt(x, y)));
+    }
+    Repaint();
+}
+
+void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const Linie strich(x1, y1, x2, y2);
+    bool zeige;
+    {
+        Wache w(*this, "MaleLinie");
+        if (!w) return;
+        if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
+        strich.Zeichnen(*schicht_);
+        ++stand_;
+        zeige = Zeichnen.load();
+        if (!zeige) return;
+        strich.Zeichnen(*Matrix);
+        geaendert(*rahmenVon(strich));
+    }
+    Repaint();
 }
 
 void Malflaeche::SetZeichnen(bool an) {
@@ -722,9 +967,21 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
     {
         Wache w(*this, "NeuesElementHinzu");
         if (!w) return nullptr;
+        const bool passte = indexPasst();
         Klickbar.push_back(v);
+        ++stand_;
         zeige = Zeichnen.load();
-        if (zeige) v->Objekt->Zeichnen(*Matrix);
+        if (zeige) {
+            v->Objekt->Zeichnen(*Matrix);
+            const Bereich b = rahmen(*v->Objekt);
+            if (passte) {
+                index_->fuege(v->Objekt, b);
+                ++indexKlick_;
+            }
+            geaendert(b);
+        } else {
+            indexGueltig_ = false;
+        }
     }
     if (zeige) Repaint();
     return v;
@@ -733,14 +990,29 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
 // ---- placing shapes with the mouse --------------------------------------------------------
 
 void Malflaeche::platzWeiter(Wache& w) {
+    const Bereich vorher = *vorschau_;
+    ++stand_;
     if (platz_->Fertig()) {
-        Objekte.push_back(platz_->Form());
+        const std::shared_ptr<Geo> form = platz_->Form();
+        const bool passte = indexPasst();
+        Objekte.push_back(form);
+        if (passte) {
+            index_->fuege(form, rahmen(*form));
+            ++indexObjekte_;
+        }
         platz_.reset(); // the waiting call holds the placing and takes the shape from it
         platzWartet_.store(false);
         platzWecker_.notify_all();
+        *vorschau_ = rahmen(*form);
+    } else {
+        const Geo* g = platz_->Vorschau();
+        *vorschau_ = g ? rahmen(*g) : Bereich{};
     }
-    // Shown whatever the drawing switch says: the user has to see what they place.
-    bildNeuGesperrt();
+    // Shown whatever the drawing switch says: the user has to see what they place. (With
+    // drawing off the index is out of date, and the whole picture is rebuilt from everything
+    // recorded.)
+    bereichNeu(w, vorher.mit(*vorschau_), true);
+    if (!platz_) *vorschau_ = Bereich{};
     w.lass();
     Repaint();
 }

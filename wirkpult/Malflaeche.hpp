@@ -31,9 +31,16 @@ struct Text;
 class Platzierung;
 enum class Platzart;
 class Bildrechnung;
+class Formindex;
+struct Bereich;
 
 class Malflaeche {
 public:
+    Malflaeche();
+    ~Malflaeche();
+    Malflaeche(const Malflaeche&) = delete;
+    Malflaeche& operator=(const Malflaeche&) = delete;
+
     // Fields in their documented order. The shared ones are guarded by the surface's lock
     // (sperre); user code that reaches into them directly takes that lock itself.
     std::shared_ptr<RasterInterface> Raster;
@@ -75,9 +82,11 @@ public:
     // The key routine: the key's name to every listener registered at this moment, in order.
     void taste(const TastenEreignis& k);
 
-    void NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
-    void NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    void NeuerText(std::int64_t x, std::int64_t y, std::string text);
+    // Each makes one shape, passes it to Hinzu and hands it back (nullptr where Hinzu refused
+    // it), so that it can be moved, changed or removed later.
+    std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Rechteck> NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<Text> NeuerText(std::int64_t x, std::int64_t y, std::string text);
 
     // The per-pixel render callback: 0 black, 65535 white. w and h are not used.
     std::uint16_t zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) const;
@@ -156,16 +165,28 @@ public:
     bool TasteGehalten(const std::string& name) const;
 
     // Adds a single cell at (x, y), drawn and shown as Hinzu does.
-    void NeuerPunkt(std::int64_t x, std::int64_t y);
+    std::shared_ptr<Punkt> NeuerPunkt(std::int64_t x, std::int64_t y);
     // Adds a Linie from (x1, y1) to (x2, y2), both ends drawn.
-    void NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Removes every occurrence of o from Objekte and every draggable entry whose Objekt is o
     // (a drag of such an entry ends, as with a wipe); then, while drawing is on, rebuilds the
     // picture and repaints. A shape that is not on the board changes nothing.
     void LoescheObjekt(const std::shared_ptr<Geo>& o);
     // Puts o at (x, y) with SetX, SetY under the surface's lock, so that no redraw sees it half
-    // moved; then, while drawing is on, rebuilds the picture and repaints. o need not be listed.
+    // moved; then, while drawing is on, redraws where it was and where it is and repaints (the
+    // picture is what a full rebuild gives, at a cost that does not grow with the number of
+    // other shapes far from it). o need not be listed.
     void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // Gives the text t new content, redrawn at once (a score that counts up).
+    void AendereText(const std::shared_ptr<Text>& t, std::string text);
+    // The topmost shape whose hit test contains cell (x, y): the draggable entries' shapes lie
+    // above the other shapes, later ones above earlier ones; nullptr where there is none.
+    std::shared_ptr<Geo> ObjektBei(std::int64_t x, std::int64_t y) const;
+    // The paint layer: cells stamped onto the board that stay until Abwischen, without a shape
+    // for each (a drawing program's strokes). Male stamps cell (x, y), MaleLinie the cells of
+    // a line from (x1, y1) to (x2, y2); cells off the board are dropped.
+    void Male(std::int64_t x, std::int64_t y);
+    void MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // false: drawing off, additions are recorded but not shown. true: NeuZeichen, so everything
     // recorded meanwhile appears in one repaint.
     void SetZeichnen(bool an);
@@ -208,9 +229,24 @@ private:
     class Wache;
     friend class Wache;
 
-    void hinzu(std::shared_ptr<Geo> o, const char* op);
-    void neuZeichnenGesperrt(); // NeuZeichen's work, with sperre held
-    void bildNeuGesperrt();     // a fresh matrix with everything drawn, Zeichnen left alone
+    bool hinzu(std::shared_ptr<Geo> o, const char* op);
+    // The picture's cells anew, with sperre held (through w), the drawing switch left alone:
+    // everywhere (ganzNeu, which also files every shape anew), or within r only (bereichNeu,
+    // which falls back on ganzNeu where too many shapes reach r or the lists were changed from
+    // outside). ganzNeu lets go of the lock between pieces of its work.
+    // Both give up where drawing is switched off meanwhile (a routine then builds its picture
+    // unseen), unless auchOhneZeichnen (a placing, which is shown in any case).
+    void ganzNeu(Wache& w, bool auchOhneZeichnen = false);
+    void bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen = false);
+    // Where o draws now, from its kind or, for a learner's own shape, from drawing it aside.
+    Bereich rahmen(const Geo& o);
+    // Whether the index holds the lists as they are (nobody reached into them since).
+    bool indexPasst() const;
+    // o has moved (or changed), from vorher (where the index had it; none: not listed): files
+    // it anew and redraws both places while drawing is on.
+    void bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher);
+    // Records a change of the cells in r for the next picture (and counts it, for ganzNeu).
+    void geaendert(const Bereich& r);
     template <class T>
     std::shared_ptr<T> platziere(Platzart art, const char* op);
     // After the placing saw an event: finish it if complete, show the picture, then unlock.
@@ -234,6 +270,20 @@ private:
     std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
     mutable std::mutex tastenSperre_;
     std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
+    // The drawing: the shapes filed by where they draw, the paint layer, a draft for redraws
+    // made in pieces, and a count of the changes. All guarded by sperre, but the draft, which
+    // belongs to the one redraw in pieces that zeichner_ lets run at a time.
+    std::unique_ptr<Formindex> index_;
+    bool indexGueltig_ = true;
+    std::size_t indexObjekte_ = 0, indexKlick_ = 0; // the lists' lengths the index knows
+    std::unique_ptr<wirkpult::Matrix> schicht_;     // the paint layer; none until the first stamp
+    std::unique_ptr<wirkpult::Matrix> entwurf_;     // ganzNeu's draft
+    std::unique_ptr<wirkpult::Matrix> probe_;       // for the boxes of learners' own shapes
+    std::uint64_t stand_ = 0;
+    std::mutex zeichner_;
+    std::unique_ptr<Bereich> vorschau_;             // where the placing's preview was drawn
+    std::unique_ptr<Bereich> neu_;                  // the cells changed since the last picture
+
     bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;
 };

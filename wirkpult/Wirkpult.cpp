@@ -16,26 +16,34 @@ namespace wirkpult {
 
 void Wirkpult::WillTasteninfo(std::shared_ptr<TastaturInterface> o) { Mal->WillTasteninfo(std::move(o)); }
 void Wirkpult::Abwischen() { Mal->Abwischen(); }
-void Wirkpult::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
-    Mal->NeuesRechteck(x, y, b, h);
+std::shared_ptr<Rechteck> Wirkpult::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    return Mal->NeuesRechteck(x, y, b, h);
 }
-void Wirkpult::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) { Mal->NeuerKreis(x, y, r); }
-void Wirkpult::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
-    Mal->NeuerText(x, y, std::move(text));
+std::shared_ptr<Kreis> Wirkpult::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    return Mal->NeuerKreis(x, y, r);
+}
+std::shared_ptr<Text> Wirkpult::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
+    return Mal->NeuerText(x, y, std::move(text));
 }
 
 std::string Wirkpult::String() const { return "String WP "; }
 
 // --- Operations for learners ---
 
-void Wirkpult::NeuerPunkt(std::int64_t x, std::int64_t y) { Mal->NeuerPunkt(x, y); }
-void Wirkpult::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    Mal->NeueLinie(x1, y1, x2, y2);
+std::shared_ptr<Punkt> Wirkpult::NeuerPunkt(std::int64_t x, std::int64_t y) { return Mal->NeuerPunkt(x, y); }
+std::shared_ptr<Linie> Wirkpult::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    return Mal->NeueLinie(x1, y1, x2, y2);
 }
 void Wirkpult::Hinzu(std::shared_ptr<Geo> o) { Mal->Hinzu(std::move(o)); }
 void Wirkpult::LoescheObjekt(const std::shared_ptr<Geo>& o) { Mal->LoescheObjekt(o); }
 void Wirkpult::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
     Mal->VerschiebeObjektNach(o, x, y);
+}
+void Wirkpult::AendereText(const std::shared_ptr<Text>& t, std::string text) { Mal->AendereText(t, std::move(text)); }
+std::shared_ptr<Geo> Wirkpult::ObjektBei(std::int64_t x, std::int64_t y) const { return Mal->ObjektBei(x, y); }
+void Wirkpult::Male(std::int64_t x, std::int64_t y) { Mal->Male(x, y); }
+void Wirkpult::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    Mal->MaleLinie(x1, y1, x2, y2);
 }
 void Wirkpult::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Wirkpult::StarteZeichnen() { Mal->SetZeichnen(true); }

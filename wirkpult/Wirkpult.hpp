@@ -42,9 +42,11 @@ public:
     // saturates at the ends of the 64-bit range. Safe from any thread.
     std::int64_t Zufall(std::int64_t start, std::int64_t ende);
     void Abwischen();
-    void NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    void NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
-    void NeuerText(std::int64_t x, std::int64_t y, std::string text);
+    // Each adds its shape and hands it back, to be moved, changed or removed later
+    // (auto k = wp->NeuerKreis(10, 10, 5); wp->VerschiebeObjektNach(k, 50, 50);).
+    std::shared_ptr<Rechteck> NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Text> NeuerText(std::int64_t x, std::int64_t y, std::string text);
 
     // Starts the stopwatch; a start while it runs writes "Versuch laufenden Timer zu starten".
     void StarteUhr();
@@ -65,15 +67,23 @@ public:
     // Those the surface also has forward to it; see Malflaeche.hpp for the details.
 
     // Adds a single cell at (x, y).
-    void NeuerPunkt(std::int64_t x, std::int64_t y);
+    std::shared_ptr<Punkt> NeuerPunkt(std::int64_t x, std::int64_t y);
     // Adds a line from (x1, y1) to (x2, y2), both ends drawn.
-    void NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Adds a shape of the routine's own (any Geo) to the board's shapes, drawn as the others.
     void Hinzu(std::shared_ptr<Geo> o);
     // Takes o off the board (from the shapes and the draggable entries) and redraws.
     void LoescheObjekt(const std::shared_ptr<Geo>& o);
-    // Moves o to (x, y) and redraws.
+    // Moves o to (x, y) and redraws (the cost does not grow with the shapes far from it).
     void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // Gives a text on the board new content, shown at once.
+    void AendereText(const std::shared_ptr<Text>& t, std::string text);
+    // The topmost shape at cell (x, y) by its hit test, or nullptr.
+    std::shared_ptr<Geo> ObjektBei(std::int64_t x, std::int64_t y) const;
+    // The paint layer: a cell, or a line of cells, stamped onto the board until Abwischen,
+    // without a shape for each.
+    void Male(std::int64_t x, std::int64_t y);
+    void MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Drawing off: shapes added from now on are recorded but not shown ...
     void StoppeZeichnen();
     // ... until this, which switches drawing on and shows the whole picture in one repaint.

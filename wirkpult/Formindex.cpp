@@ -1,0 +1,184 @@
+#include "Formindex.hpp"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "Ganzzahl.hpp"
+#include "Kreis.hpp"
+#include "Linie.hpp"
+#include "Rechteck.hpp"
+#include "Text.hpp"
+
+namespace wirkpult {
+
+namespace {
+
+using ganz::i128;
+
+// Tiles of 16 x 16 cells: 25 across, 32 down (the last row of tiles reaches past the board).
+constexpr std::int64_t kachel = 16;
+constexpr std::int64_t kachelnQuer = (Breite + kachel - 1) / kachel;
+constexpr std::int64_t kachelnHoch = (Hoehe + kachel - 1) / kachel;
+
+// The exact rectangle [x0, x1] x [y0, y1], whatever its size, cut to the board.
+Bereich aufsBrett(i128 x0, i128 y0, i128 x1, i128 y1) {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    x0 = std::max<i128>(x0, 0);
+    y0 = std::max<i128>(y0, 0);
+    x1 = std::min<i128>(x1, Breite - 1);
+    y1 = std::min<i128>(y1, Hoehe - 1);
+    if (x0 > x1 || y0 > y1) return {};
+    return {static_cast<std::int64_t>(x0), static_cast<std::int64_t>(y0), static_cast<std::int64_t>(x1),
+            static_cast<std::int64_t>(y1)};
+}
+
+} // namespace
+
+Bereich Bereich::mit(const Bereich& o) const noexcept {
+    if (leer()) return o;
+    if (o.leer()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+std::optional<Bereich> rahmenVon(const Geo& g) {
+    // Only the exact types: a type derived from one of them may draw in its own way.
+    const std::type_info& art = typeid(g);
+    if (art == typeid(Punkt)) {
+        const auto& p = static_cast<const Punkt&>(g);
+        return aufsBrett(p.X, p.Y, p.X, p.Y);
+    }
+    if (art == typeid(Kreis)) {
+        const auto& k = static_cast<const Kreis&>(g);
+        if (k.Radius < 0) return Bereich{};
+        return aufsBrett(k.X, k.Y, i128{k.X} + 2 * i128{k.Radius}, i128{k.Y} + 2 * i128{k.Radius});
+    }
+    if (art == typeid(Rechteck)) {
+        const auto& r = static_cast<const Rechteck&>(g);
+        return aufsBrett(r.X, r.Y, i128{r.X} + r.Breite, i128{r.Y} + r.Hoehe);
+    }
+    if (art == typeid(Text)) {
+        const auto& t = static_cast<const Text&>(g);
+        if (t.Text.empty()) return Bereich{};
+        // Byte n stands in columns X + 7n to X + 7n + 5, rows Y - 8 to Y - 1.
+        const i128 n = static_cast<i128>(t.Text.size());
+        return aufsBrett(t.X, i128{t.Y} - 8, i128{t.X} + 7 * n - 2, i128{t.Y} - 1);
+    }
+    if (art == typeid(Linie)) {
+        const auto& l = static_cast<const Linie&>(g);
+        return aufsBrett(l.X, l.Y, l.X2, l.Y2);
+    }
+    return std::nullopt;
+}
+
+Bereich rahmenDer(const Matrix& m) {
+    Bereich b;
+    for (std::int64_t x = 0; x < Breite; ++x) {
+        const auto& spalte = m.Punkte[static_cast<std::size_t>(x)];
+        const auto erste = std::find(spalte.begin(), spalte.end(), true);
+        if (erste == spalte.end()) continue;
+        const auto letzte = std::find(spalte.rbegin(), spalte.rend(), true);
+        const std::int64_t y0 = erste - spalte.begin(), y1 = spalte.rend() - letzte - 1;
+        b = b.mit({x, y0, x, y1});
+    }
+    return b;
+}
+
+Formindex::Formindex() : kacheln_(static_cast<std::size_t>(kachelnQuer * kachelnHoch)) {}
+
+void Formindex::leere() {
+    plaetze_.clear();
+    frei_.clear();
+    nachForm_.clear();
+    for (auto& k : kacheln_) k.clear();
+}
+
+void Formindex::lege(std::uint32_t p) {
+    const Platz& pl = plaetze_[p];
+    if (pl.rahmen.leer()) return;
+    for (std::int64_t ky = pl.rahmen.y0 / kachel; ky <= pl.rahmen.y1 / kachel; ++ky)
+        for (std::int64_t kx = pl.rahmen.x0 / kachel; kx <= pl.rahmen.x1 / kachel; ++kx)
+            kacheln_[static_cast<std::size_t>(ky * kachelnQuer + kx)].push_back({p, pl.stand});
+}
+
+void Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) {
+    const auto da = nachForm_.find(g.get());
+    if (da != nachForm_.end()) {
+        ++plaetze_[da->second].anzahl;
+        return;
+    }
+    std::uint32_t p;
+    if (!frei_.empty()) {
+        p = frei_.back();
+        frei_.pop_back();
+    } else {
+        p = static_cast<std::uint32_t>(plaetze_.size());
+        plaetze_.emplace_back();
+    }
+    Platz& pl = plaetze_[p];
+    pl.form = g;
+    pl.rahmen = b;
+    ++pl.stand;
+    pl.anzahl = 1;
+    nachForm_.emplace(g.get(), p);
+    lege(p);
+}
+
+void Formindex::entferne(const Geo* g) {
+    const auto da = nachForm_.find(g);
+    if (da == nachForm_.end()) return;
+    Platz& pl = plaetze_[da->second];
+    pl.form.reset();
+    ++pl.stand; // its entries in the tiles are stale from now on
+    pl.anzahl = 0;
+    frei_.push_back(da->second);
+    nachForm_.erase(da);
+}
+
+bool Formindex::setze(const Geo* g, const Bereich& b) {
+    const auto da = nachForm_.find(g);
+    if (da == nachForm_.end()) return false;
+    Platz& pl = plaetze_[da->second];
+    if (pl.rahmen == b) return true;
+    pl.rahmen = b;
+    ++pl.stand;
+    lege(da->second);
+    return true;
+}
+
+std::optional<Bereich> Formindex::rahmen(const Geo* g) const {
+    const auto da = nachForm_.find(g);
+    if (da == nachForm_.end()) return std::nullopt;
+    return plaetze_[da->second].rahmen;
+}
+
+bool Formindex::in(const Bereich& b, std::vector<std::shared_ptr<Geo>>& aus, std::size_t hoechstens) {
+    if (b.leer()) return true;
+    std::size_t gefunden = 0;
+    const std::uint64_t suche = ++suche_;
+    for (std::int64_t ky = b.y0 / kachel; ky <= b.y1 / kachel; ++ky) {
+        for (std::int64_t kx = b.x0 / kachel; kx <= b.x1 / kachel; ++kx) {
+            auto& k = kacheln_[static_cast<std::size_t>(ky * kachelnQuer + kx)];
+            // Stale entries (of shapes moved or removed since) go while the tile is read.
+            std::size_t behalten = 0;
+            for (const Eintrag& e : k) {
+                Platz& pl = plaetze_[e.platz];
+                if (e.stand != pl.stand || !pl.form) continue;
+                k[behalten++] = e;
+                if (gefunden > hoechstens || pl.gesehen == suche || !pl.rahmen.schneidet(b)) continue;
+                pl.gesehen = suche;
+                if (++gefunden <= hoechstens) aus.push_back(pl.form);
+            }
+            k.resize(behalten);
+            if (gefunden > hoechstens) return false;
+        }
+    }
+    return true;
+}
+
+void Formindex::alle(std::vector<std::shared_ptr<Geo>>& aus) const {
+    for (const Platz& pl : plaetze_)
+        if (pl.form) aus.push_back(pl.form);
+}
+
+} // namespace wirkpult

@@ -1,0 +1,80 @@
+// Where the shapes of a board lie: the bounding box of each listed shape's drawn cells, filed
+// by tiles of the board, so that a change in one small region redraws only the shapes that can
+// reach it, however many others the board holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "Matrix.hpp"
+
+namespace wirkpult {
+
+// A rectangle of board cells, x0..x1 and y0..y1 both included; empty when x0 > x1 or y0 > y1.
+struct Bereich {
+    std::int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+
+    bool leer() const noexcept { return x0 > x1 || y0 > y1; }
+    bool schneidet(const Bereich& o) const noexcept {
+        return !leer() && !o.leer() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+    }
+    // The smallest rectangle holding both.
+    Bereich mit(const Bereich& o) const noexcept;
+    std::int64_t zellen() const noexcept { return leer() ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1); }
+    static Bereich brett() noexcept { return {0, 0, Breite - 1, Hoehe - 1}; }
+    friend bool operator==(const Bereich&, const Bereich&) = default;
+};
+
+// The part of the board that holds every cell g draws, from g's kind and fields; none when its
+// kind is not one of the library's own shapes (a learner's Geo, or a type derived from one of
+// ours, which may draw in its own way): then only its drawing tells (rahmenDer).
+std::optional<Bereich> rahmenVon(const Geo& g);
+// The bounding box of the set cells of m.
+Bereich rahmenDer(const Matrix& m);
+
+class Formindex {
+public:
+    Formindex();
+
+    void leere();
+    // One more occurrence of g (the lists allow a shape twice), drawing within b.
+    void fuege(const std::shared_ptr<Geo>& g, const Bereich& b);
+    // Every occurrence of g.
+    void entferne(const Geo* g);
+    // g draws within b now; false when g is not listed.
+    bool setze(const Geo* g, const Bereich& b);
+    std::optional<Bereich> rahmen(const Geo* g) const;
+    // Each listed shape whose box meets b, once, in no particular order; appended to aus.
+    // False (with aus incomplete) as soon as there are more than hoechstens.
+    bool in(const Bereich& b, std::vector<std::shared_ptr<Geo>>& aus, std::size_t hoechstens = SIZE_MAX);
+    // Every listed shape, once.
+    void alle(std::vector<std::shared_ptr<Geo>>& aus) const;
+    std::size_t groesse() const noexcept { return nachForm_.size(); }
+
+private:
+    struct Platz {
+        std::shared_ptr<Geo> form;
+        Bereich rahmen;
+        std::uint32_t stand = 0;  // counts the moves: older entries in the tiles are stale
+        std::uint32_t anzahl = 0; // occurrences in the lists
+        std::uint64_t gesehen = 0;
+    };
+    struct Eintrag {
+        std::uint32_t platz;
+        std::uint32_t stand;
+    };
+    void lege(std::uint32_t p);
+
+    std::vector<Platz> plaetze_;
+    std::vector<std::uint32_t> frei_;
+    std::unordered_map<const Geo*, std::uint32_t> nachForm_;
+    std::vector<std::vector<Eintrag>> kacheln_;
+    std::uint64_t suche_ = 0;
+};
+
+} // namespace wirkpult
