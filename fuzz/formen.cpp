@@ -135,8 +135,8 @@ void pruefeKreis(fuzz::Leser& l, const Form& k, i128 cx, i128 cy, bool voll) {
         referenz::vollerKreisAufDemBrett(cx, cy, r, referenz::in(*soll));
     else
         referenz::kreisAufDemBrett(cx, cy, r, referenz::in(*soll));
-    vergleiche(ist->m, *soll, voll ? "filled circle differs from its rows" : "circle differs from the cells of the walk",
-               k.String());
+    vergleiche(ist->m, *soll,
+               voll ? "filled circle differs from its rows" : "circle differs from the cells of the walk", k.String());
     if (r < schrittGrenze) { // about 0.71 r steps, none for a negative radius
         auto walk = std::make_unique<Matrix>();
         const auto umriss = [&](auto zelle) { referenz::mittelkreis(cx, cy, r, zelle); };
@@ -214,7 +214,8 @@ void pruefeRechteck(fuzz::Leser& l, const Form& q, bool voll) {
         referenz::vollesRechteckAufDemBrett(x, y, b, h, referenz::in(*soll));
     else
         rechteckZellen(*soll, x0, y0, x1, y1);
-    vergleiche(ist->m, *soll, voll ? "filled rectangle differs from its outline and area" : "rectangle differs from its edge cells",
+    vergleiche(ist->m, *soll,
+               voll ? "filled rectangle differs from its outline and area" : "rectangle differs from its edge cells",
                q.String());
     // A filled one with a negative width or height is its outline, and so is the walk.
     const bool nurUmriss = !voll || b < 0 || h < 0;

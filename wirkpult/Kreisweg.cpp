@@ -23,15 +23,15 @@
 // computed on its own, and a large circle only computes the steps that can reach the board.
 //
 // Filling. Let xl be the last step plotted. The outline's cells in the row a rows from the
-// centre (0 <= a <= r) are at the distances x of the steps with Y(x) = a, and at Y(a) when
+// centre (0 <= a <= r) are at the distances x of the plotted steps with Y(x) = a, and at Y(a) when
 // step a is plotted (the mirrored family). When a <= xl, that is a <= Y(a), the outermost is
 // Y(a): a step x with Y(x) = a has x <= Y(x) = a <= Y(a). When a > xl, the outermost is the
-// largest x with Y(x) >= a: y falls by at most one a step and Y(xl) <= xl + 1 <= a (the walk
-// stopped at xl + 1 > Y(xl + 1) >= Y(xl) - 1), so some plotted step has Y(x) = a, and no step
-// past xl has Y(x) >= a, since Y(x) <= Y(xl + 1) <= xl there. For a >= 1, Y(x) >= a says
-// 4x^2 <= 4r^2 - (2a - 1)^2, so that x is floor(floor(sqrt(4r^2 - (2a - 1)^2)) / 2), one root
-// and no search. Every row from -r to r thus holds outline cells, and the filled circle is
-// these rows' spans, its outline included.
+// largest x with Y(x) >= a. That x is plotted, since no step past xl has Y(x) >= a (there
+// Y(x) <= Y(xl + 1) <= xl), and Y(x) = a exactly: y falls by at most one a step, and
+// Y(xl) <= xl + 1 <= a (the walk stopped at xl + 1 > Y(xl + 1) >= Y(xl) - 1). For a >= 1,
+// Y(x) >= a says 4x^2 <= 4r^2 - (2a - 1)^2, so that x is
+// floor(floor(sqrt(4r^2 - (2a - 1)^2)) / 2): one root and no search. Every row from -r to r
+// thus holds outline cells, and the filled circle is these rows' spans, its outline included.
 
 namespace wirkpult::kreisweg {
 

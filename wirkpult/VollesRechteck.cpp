@@ -14,8 +14,10 @@ void VollesRechteck::Zeichnen(Matrix& m) const {
     // The block holds its outline. Its far edges are taken exactly, then clipped to the board,
     // so the loops only run over board cells.
     using ganz::i128;
-    const i128 links = std::max<i128>(X, 0), rechts = std::min<i128>(static_cast<i128>(X) + Breite, wirkpult::Breite - 1);
-    const i128 oben = std::max<i128>(Y, 0), unten = std::min<i128>(static_cast<i128>(Y) + Hoehe, wirkpult::Hoehe - 1);
+    const i128 links = std::max<i128>(X, 0);
+    const i128 rechts = std::min<i128>(static_cast<i128>(X) + Breite, wirkpult::Breite - 1);
+    const i128 oben = std::max<i128>(Y, 0);
+    const i128 unten = std::min<i128>(static_cast<i128>(Y) + Hoehe, wirkpult::Hoehe - 1);
     for (i128 x = links; x <= rechts; ++x)
         for (i128 y = oben; y <= unten; ++y) m.setzePunkt(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
 }

@@ -226,7 +226,8 @@ TEST(VollesRechteck, IstUmrissUndFlaeche) {
         SCOPED_TRACE(q.String());
         const Brett z = gezeichnet(q);
         EXPECT_EQ(anzahl(z), f.anzahl);
-        EXPECT_TRUE(gleich(z, soll([&](auto zelle) { referenz::vollesRechteckAufDemBrett(f.x, f.y, f.b, f.h, zelle); })));
+        EXPECT_TRUE(
+            gleich(z, soll([&](auto zelle) { referenz::vollesRechteckAufDemBrett(f.x, f.y, f.b, f.h, zelle); })));
         if (f.b < 0 || f.h < 0) {
             EXPECT_TRUE(gleich(z, gezeichnet(Rechteck(f.x, f.y, f.b, f.h))));
         }
@@ -293,7 +294,8 @@ TEST(Gefuellt, TrefferWieDieUmrisse) {
             for (const std::int64_t x1 : werte)
                 for (const std::int64_t y1 : werte) {
                     SCOPED_TRACE(::testing::Message() << a << " " << b << " at " << x1 << " " << y1);
-                    ASSERT_EQ(VollesRechteck(a, 0, b, 30).IstEnthalten(x1, y1), Rechteck(a, 0, b, 30).IstEnthalten(x1, y1));
+                    ASSERT_EQ(VollesRechteck(a, 0, b, 30).IstEnthalten(x1, y1),
+                              Rechteck(a, 0, b, 30).IstEnthalten(x1, y1));
                     ASSERT_EQ(VollerKreis(a, 0, b).IstEnthalten(x1, y1), Kreis(a, 0, b).IstEnthalten(x1, y1));
                     const i128 ex = static_cast<i128>(a) - 31, ey = static_cast<i128>(b) - 31;
                     if (ex >= kMin && ey >= kMin) {
