@@ -29,6 +29,13 @@ struct Plus : Punkt {
     }
 };
 
+// Under the sanitizers each step costs ten times as much; fewer boards show the same.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr unsigned bretter = 2;
+#else
+constexpr unsigned bretter = 6;
+#endif
+
 class Zufallsbrett {
 public:
     explicit Zufallsbrett(unsigned saat) : zufall_(saat) {}
@@ -82,7 +89,7 @@ void ziehe(Malflaeche& mal, float x, float y) {
 }
 
 TEST(Neuzeichnen, ThePictureAfterEachChangeIsWhatAFullRedrawGives) {
-    for (unsigned saat = 1; saat <= 6; ++saat) {
+    for (unsigned saat = 1; saat <= bretter; ++saat) {
         Zufallsbrett z(saat);
         auto mal = NewMalflaeche();
         mal->SetzeRaster(std::make_shared<attrappe::Raster>());
