@@ -6,8 +6,11 @@
 #include "Ganzzahl.hpp"
 #include "Kreis.hpp"
 #include "Linie.hpp"
+#include "Mittelkreis.hpp"
 #include "Rechteck.hpp"
 #include "Text.hpp"
+#include "VollerKreis.hpp"
+#include "VollesRechteck.hpp"
 
 namespace wirkpult {
 
@@ -48,12 +51,18 @@ std::optional<Bereich> rahmenVon(const Geo& g) {
         const auto& p = static_cast<const Punkt&>(g);
         return aufsBrett(p.X, p.Y, p.X, p.Y);
     }
-    if (art == typeid(Kreis)) {
+    if (art == typeid(Kreis) || art == typeid(VollerKreis)) {
         const auto& k = static_cast<const Kreis&>(g);
         if (k.Radius < 0) return Bereich{};
         return aufsBrett(k.X, k.Y, i128{k.X} + 2 * i128{k.Radius}, i128{k.Y} + 2 * i128{k.Radius});
     }
-    if (art == typeid(Rechteck)) {
+    if (art == typeid(Mittelkreis) || art == typeid(VollerMittelkreis)) {
+        const auto& k = static_cast<const Mittelkreis&>(g);
+        if (k.Radius < 0) return Bereich{};
+        return aufsBrett(i128{k.X} - k.Radius, i128{k.Y} - k.Radius, i128{k.X} + k.Radius, i128{k.Y} + k.Radius);
+    }
+    // The filled rectangle: its outline, and its hit area, which lies within the outline's box.
+    if (art == typeid(Rechteck) || art == typeid(VollesRechteck)) {
         const auto& r = static_cast<const Rechteck&>(g);
         return aufsBrett(r.X, r.Y, i128{r.X} + r.Breite, i128{r.Y} + r.Hoehe);
     }

@@ -9,11 +9,14 @@
 #include "Formindex.hpp"
 #include "Kreis.hpp"
 #include "Linie.hpp"
+#include "Mittelkreis.hpp"
 #include "Meldung.hpp"
 #include "Platzieren.hpp"
 #include "Rechteck.hpp"
 #include "Text.hpp"
 #include "Verschiebbar.hpp"
+#include "VollerKreis.hpp"
+#include "VollesRechteck.hpp"
 #include "Ziehbar.hpp"
 
 namespace wirkpult {
@@ -835,6 +838,27 @@ std::shared_ptr<Punkt> Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) {
 std::shared_ptr<Linie> Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     auto l = NewLinie(x1, y1, x2, y2);
     return gelegt(l, hinzu(l, "NeueLinie"));
+}
+
+std::shared_ptr<VollesRechteck> Malflaeche::NeuesVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b,
+                                                                std::int64_t h) {
+    auto r = NewVollesRechteck(x, y, b, h);
+    return gelegt(r, hinzu(r, "NeuesVollesRechteck"));
+}
+
+std::shared_ptr<VollerKreis> Malflaeche::NeuerVollerKreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    auto k = NewVollerKreis(x, y, r);
+    return gelegt(k, hinzu(k, "NeuerVollerKreis"));
+}
+
+std::shared_ptr<Mittelkreis> Malflaeche::NeuerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+    auto k = NewMittelkreis(mx, my, r);
+    return gelegt(k, hinzu(k, "NeuerMittelkreis"));
+}
+
+std::shared_ptr<VollerMittelkreis> Malflaeche::NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+    auto k = NewVollerMittelkreis(mx, my, r);
+    return gelegt(k, hinzu(k, "NeuerVollerMittelkreis"));
 }
 
 void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {

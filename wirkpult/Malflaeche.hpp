@@ -28,6 +28,10 @@ struct Linie;
 struct Kreis;
 struct Rechteck;
 struct Text;
+struct VollesRechteck;
+struct VollerKreis;
+struct Mittelkreis;
+struct VollerMittelkreis;
 class Platzierung;
 enum class Platzart;
 class Bildrechnung;
@@ -177,6 +181,11 @@ public:
     // picture is what a full rebuild gives, at a cost that does not grow with the number of
     // other shapes far from it). o need not be listed.
     void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // Filled shapes and circles placed by their centre, added and handed back like the others.
+    std::shared_ptr<VollesRechteck> NeuesVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<VollerKreis> NeuerVollerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Mittelkreis> NeuerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
+    std::shared_ptr<VollerMittelkreis> NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
     // Gives the text t new content, redrawn at once (a score that counts up).
     void AendereText(const std::shared_ptr<Text>& t, std::string text);
     // The topmost shape whose hit test contains cell (x, y): the draggable entries' shapes lie

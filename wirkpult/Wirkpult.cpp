@@ -39,6 +39,19 @@ void Wirkpult::LoescheObjekt(const std::shared_ptr<Geo>& o) { Mal->LoescheObjekt
 void Wirkpult::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
     Mal->VerschiebeObjektNach(o, x, y);
 }
+std::shared_ptr<VollesRechteck> Wirkpult::NeuesVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b,
+                                                              std::int64_t h) {
+    return Mal->NeuesVollesRechteck(x, y, b, h);
+}
+std::shared_ptr<VollerKreis> Wirkpult::NeuerVollerKreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    return Mal->NeuerVollerKreis(x, y, r);
+}
+std::shared_ptr<Mittelkreis> Wirkpult::NeuerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+    return Mal->NeuerMittelkreis(mx, my, r);
+}
+std::shared_ptr<VollerMittelkreis> Wirkpult::NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+    return Mal->NeuerVollerMittelkreis(mx, my, r);
+}
 void Wirkpult::AendereText(const std::shared_ptr<Text>& t, std::string text) { Mal->AendereText(t, std::move(text)); }
 std::shared_ptr<Geo> Wirkpult::ObjektBei(std::int64_t x, std::int64_t y) const { return Mal->ObjektBei(x, y); }
 void Wirkpult::Male(std::int64_t x, std::int64_t y) { Mal->Male(x, y); }

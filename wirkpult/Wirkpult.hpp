@@ -76,6 +76,13 @@ public:
     void LoescheObjekt(const std::shared_ptr<Geo>& o);
     // Moves o to (x, y) and redraws (the cost does not grow with the shapes far from it).
     void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // A filled rectangle (every cell from corner to corner) and a filled circle (its outline and
+    // everything inside), placed as NeuesRechteck and NeuerKreis place theirs.
+    std::shared_ptr<VollesRechteck> NeuesVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<VollerKreis> NeuerVollerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    // A circle around the centre (mx, my), outlined or filled; it moves by its centre.
+    std::shared_ptr<Mittelkreis> NeuerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
+    std::shared_ptr<VollerMittelkreis> NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
     // Gives a text on the board new content, shown at once.
     void AendereText(const std::shared_ptr<Text>& t, std::string text);
     // The topmost shape at cell (x, y) by its hit test, or nullptr.

@@ -46,13 +46,17 @@ public:
     // A shape of any kind, now and then one far off the board or of an extreme size.
     std::shared_ptr<Geo> form() {
         const std::int64_t x = zahl(-40, 440), y = zahl(-40, 540);
-        switch (zahl(0, 6)) {
+        switch (zahl(0, 10)) {
         case 0: return std::make_shared<Punkt>(x, y);
         case 1: return NewKreis(x, y, zahl(0, 9) == 0 ? zahl(-5, 3000) : zahl(-2, 40));
         case 2: return NewRechteck(x, y, zahl(-30, 80), zahl(-30, 80));
         case 3: return NewText(x, y, std::string(static_cast<std::size_t>(zahl(0, 6)), static_cast<char>(zahl(32, 127))));
         case 4: return NewLinie(x, y, zahl(-100, 500), zahl(-100, 600));
         case 5: return std::make_shared<Plus>(x, y);
+        case 6: return NewVollesRechteck(x, y, zahl(-10, 30), zahl(-10, 30));
+        case 7: return NewVollerKreis(x, y, zahl(-2, 25));
+        case 8: return NewMittelkreis(x, y, zahl(-2, 40));
+        case 9: return NewVollerMittelkreis(x, y, zahl(0, 1) ? zahl(-2, 25) : INT64_MAX);
         default: return NewKreis(zahl(0, 1) ? INT64_MAX - 3 : INT64_MIN, y, 20);
         }
     }
