@@ -56,7 +56,7 @@ public:
         case 6: return NewVollesRechteck(x, y, zahl(-10, 30), zahl(-10, 30));
         case 7: return NewVollerKreis(x, y, zahl(-2, 25));
         case 8: return NewMittelkreis(x, y, zahl(-2, 40));
-        case 9: return NewVollerMittelkreis(x, y, zahl(0, 1) ? zahl(-2, 25) : INT64_MAX);
+        case 9: return NewVollerMittelkreis(x, y, zahl(0, 19) ? zahl(-2, 25) : INT64_MAX);
         default: return NewKreis(zahl(0, 1) ? INT64_MAX - 3 : INT64_MIN, y, 20);
         }
     }
