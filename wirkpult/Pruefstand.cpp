@@ -13,6 +13,7 @@
 #include "Ausgabefang.hpp"
 #include "Bankuhr.hpp"
 #include "Bilddatei.hpp"
+#include "Bildpunkt.hpp"
 #include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
 #include "Ganzzahl.hpp"
@@ -35,8 +36,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The longest way a drag takes step by step.
+// The longest way a drag takes step by step, and the most wheel messages one turn gives.
 constexpr i128 meisteZugschritte = 1024;
+constexpr std::uint64_t meisteRadnachrichten = 1024;
 // The board area in the window, in units: where a press or release reaches the surface.
 constexpr float flaecheBreite = static_cast<float>(Breite);
 constexpr float flaecheHoehe = static_cast<float>(Hoehe);
@@ -50,6 +52,16 @@ constexpr int abschiedsEingaben = 2 * Uhrwerk::abschiedsPausen;
 
 // The routine's course; while it runs it may also sleep on the clock (Uhrwerk::routineSchlaeft).
 enum class Lauf { Wartet, Laeuft, Fertig };
+
+// The bench's pointer between calls, as the window's mouse and board widget keep it.
+struct Zeigerstand {
+    Geste geste;                 // the board widget's
+    ZiehEreignis ort;            // where the pointer is
+    bool gesetzt = false;        // it starts off the window
+    float brettX = 0, brettY = 0; // where the board last heard it, for a drag step's DX, DY
+    unsigned knoepfe = 0;        // the buttons down, one bit each
+    bool amBrett = false;        // the board keeps the pointer: the first button went down over it
+};
 
 } // namespace
 
@@ -89,7 +101,8 @@ struct Pruefstand::Teile {
     std::unique_ptr<Wirkpult> wp;
     std::unique_ptr<Ereignisfaden> ereignisse;
     std::thread faden;
-    Geste geste; // the bench's pointer's, as the board widget keeps one for the mouse
+    Zeigerstand zeiger;
+    std::vector<std::string> tasten; // the keys held, as the window's key state keeps them
     bool gestartet = false;
     std::optional<std::uint64_t> saat;
     std::chrono::milliseconds geduld = grundgeduld;
@@ -166,51 +179,102 @@ private:
     std::string text_;
 };
 
-// The bench's pointer, pressing the primary button over board cells. Its presses, movements
-// and releases go through the gesture rule as the board widget's go with the mouse, and each
-// event the rule gives reaches the surface on the event thread, with the pointer's place.
+unsigned knopfBit(Geste::Knopf k) { return k == Geste::Knopf::Anderer ? 0u : 1u << static_cast<unsigned>(k); }
+
+// The bench's pointer over board cells at the zoom of one call: it moves, presses and
+// releases as the window's mouse does, its events go through the gesture rule as the board
+// widget's go, and each event the rule gives reaches the surface on the event thread, with
+// the pointer's place. The state stays in the Zeigerstand from call to call.
 class BankZeiger {
 public:
     BankZeiger(Teile& t, std::shared_ptr<Kern> k)
-        : t_(t), k_(std::move(k)), mal_(t.wp->Mal), zoom_(mal_->Zoom.load()) {}
+        : t_(t), s_(t.zeiger), k_(std::move(k)), mal_(t.wp->Mal), zoom_(mal_->Zoom.load()) {}
 
-    // A press at the middle of cell (x, y). The board widget gets it only where it lies:
-    // false, and no gesture, elsewhere.
-    bool Druck(std::int64_t x, std::int64_t y) {
-        gehe(x, y);
-        if (!drueber()) return false;
-        t_.geste.Druck(Geste::Knopf::Primaer, true);
-        return true;
+    bool unten(Geste::Knopf k) const { return (s_.knoepfe & knopfBit(k)) != 0; }
+
+    // To the middle of cell (x, y). immer: also when the pointer is there already, as a
+    // movement within the cell; otherwise that is no movement, as in the window.
+    void gehe(std::int64_t x, std::int64_t y, bool immer) {
+        const float px = Pruefstand::Zeigerort(x, zoom_), py = Pruefstand::Zeigerort(y, zoom_);
+        if (!immer && s_.gesetzt && px == s_.ort.X && py == s_.ort.Y) return;
+        setze(px, py);
+        // A hover reaches the board only over it; with a button down, only where it went down.
+        const bool gehalten = s_.knoepfe != 0;
+        if (gehalten ? !s_.amBrett : !drueber()) return;
+        s_.ort.DX = px - s_.brettX;
+        s_.ort.DY = py - s_.brettY;
+        gehoert();
+        melde(s_.geste.Bewegung(gehalten), Geste::Knopf::Primaer);
     }
-    // A movement, with the button held, to the middle of cell (x, y).
-    void Bewegung(std::int64_t x, std::int64_t y) {
-        gehe(x, y);
-        melde(t_.geste.Bewegung(true));
+    void druck(std::int64_t x, std::int64_t y, Geste::Knopf k) {
+        gehe(x, y, false);
+        if (s_.knoepfe == 0) s_.amBrett = drueber();
+        s_.knoepfe |= knopfBit(k);
+        if (!s_.amBrett) return;
+        gehoert();
+        melde(s_.geste.Druck(k, drueber()), k);
     }
-    // The release where the pointer is.
-    void Loslassen() { melde(t_.geste.Loslassen(Geste::Knopf::Primaer, drueber())); }
+    void los(std::int64_t x, std::int64_t y, Geste::Knopf k) {
+        gehe(x, y, false);
+        s_.knoepfe &= ~knopfBit(k);
+        if (s_.amBrett) melde(s_.geste.Loslassen(k, drueber()), k);
+        if (s_.knoepfe == 0) s_.amBrett = false;
+    }
+    // The wheel goes to the widget under the pointer, whoever keeps it.
+    void rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
+        if (schritte == 0) return;
+        gehe(x, y, false);
+        if (!drueber()) return;
+        const std::int64_t richtung = schritte > 0 ? 1 : -1;
+        // |schritte|, also of the lowest value, in unsigned arithmetic.
+        const std::uint64_t alle = schritte > 0 ? static_cast<std::uint64_t>(schritte)
+                                                : 0 - static_cast<std::uint64_t>(schritte);
+        const std::uint64_t nachrichten = std::min(alle, meisteRadnachrichten);
+        for (std::uint64_t i = 1; i <= nachrichten; ++i) {
+            // The last carries the rest: between richtung and schritte, so within the range.
+            const std::int64_t n =
+                i < nachrichten ? richtung : schritte - static_cast<std::int64_t>(nachrichten - 1) * richtung;
+            RollEreignis r;
+            static_cast<ZeigerEreignis&>(r) = s_.ort;
+            r.DY = n > 0 ? 10.0f : -10.0f;
+            schickeAn(k_, *t_.ereignisse, [mal = mal_, n, r] {
+                // The cell under the pointer before the notch's own zoom step.
+                const float z = mal->Zoom.load();
+                mal->zeigerRad(n, zelleBei(r.X, z), zelleBei(r.Y, z));
+                mal->Scrolled(r);
+            });
+        }
+    }
 
 private:
-    void gehe(std::int64_t x, std::int64_t y) {
-        const ZeigerEreignis vorher = ort_;
-        ort_.X = Pruefstand::Zeigerort(x, zoom_);
-        ort_.Y = Pruefstand::Zeigerort(y, zoom_);
-        ort_.FensterX = ort_.X + brettRand;
-        ort_.FensterY = ort_.Y + brettRand;
-        ort_.DX = ort_.X - vorher.X;
-        ort_.DY = ort_.Y - vorher.Y;
+    void setze(float px, float py) {
+        s_.gesetzt = true;
+        s_.ort.X = px;
+        s_.ort.Y = py;
+        s_.ort.FensterX = px + brettRand;
+        s_.ort.FensterY = py + brettRand;
     }
-    bool drueber() const { return ort_.X >= 0 && ort_.X < flaecheBreite && ort_.Y >= 0 && ort_.Y < flaecheHoehe; }
-    void melde(const std::vector<Geste::Folge>& folgen) {
-        for (const Geste::Folge f : folgen)
-            schickeAn(k_, *t_.ereignisse, [mal = mal_, f, z = ort_] { meldeFolge(*mal, f, z); });
+    // The board has heard the pointer here.
+    void gehoert() {
+        s_.brettX = s_.ort.X;
+        s_.brettY = s_.ort.Y;
+    }
+    bool drueber() const {
+        return s_.ort.X >= 0 && s_.ort.X < flaecheBreite && s_.ort.Y >= 0 && s_.ort.Y < flaecheHoehe;
+    }
+    void melde(const std::vector<Geste::Folge>& folgen, Geste::Knopf k) {
+        if (folgen.empty()) return;
+        // One event of the window: what the rule made of it goes as one piece of work.
+        schickeAn(k_, *t_.ereignisse, [mal = mal_, folgen, z = s_.ort, k] {
+            for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k);
+        });
     }
 
     Teile& t_;
+    Zeigerstand& s_;
     std::shared_ptr<Kern> k_;
     std::shared_ptr<Malflaeche> mal_;
     float zoom_;
-    ZiehEreignis ort_;
 };
 
 // ---- what is kept until the process ends ----------------------------------------------------
@@ -262,8 +326,10 @@ void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_p
             if (eingaben++ == abschiedsEingaben) return;
             l.unlock();
             if (tippen) {
+                // A primary button left down by the test is released there instead.
                 BankZeiger zeiger(t, kern);
-                if (zeiger.Druck(1, 1)) zeiger.Loslassen();
+                if (!zeiger.unten(Geste::Knopf::Primaer)) zeiger.druck(1, 1, Geste::Knopf::Primaer);
+                zeiger.los(1, 1, Geste::Knopf::Primaer);
             } else {
                 schickeAn(kern, *t.ereignisse, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
             }
@@ -476,8 +542,9 @@ void Pruefstand::schicke(std::function<void()> f) { schickeAn(kern_, *teile_->er
 namespace {
 
 // 'Pruefstand::Taste("Leertaste"): ...; gemeint ist wohl "Space"', with up to three names.
-std::string unbekannteTaste(const std::string& name) {
-    std::string s = "Pruefstand::Taste(\"" + name + "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl ";
+std::string unbekannteTaste(const char* wer, const std::string& name) {
+    std::string s = std::string("Pruefstand::") + wer + "(\"" + name +
+                    "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl ";
     const std::vector<std::string> namen = tastennamen::naechste(name);
     for (std::size_t i = 0; i < namen.size(); ++i) {
         if (i > 0) s += i + 1 == namen.size() ? " oder " : ", ";
@@ -486,25 +553,111 @@ std::string unbekannteTaste(const std::string& name) {
     return s;
 }
 
+void pruefeTaste(const char* wer, const std::string& name) {
+    if (!tastennamen::gibt(name)) throw std::invalid_argument(unbekannteTaste(wer, name));
+}
+
+Geste::Knopf knopfNamens(const char* wer, const std::string& knopf) {
+    for (const Geste::Knopf k : {Geste::Knopf::Primaer, Geste::Knopf::Sekundaer, Geste::Knopf::Mitte})
+        if (knopf == knopfname(k)) return k;
+    throw std::invalid_argument(std::string("Pruefstand::") + wer + "(\"" + knopf +
+                                "\"): diesen Knopf hat die Maus nicht; sie hat \"Links\", \"Rechts\" und \"Mitte\"");
+}
+
+// What the window never gives: a press of a button that is down, a release of one that is up.
+void pruefeKnopf(const BankZeiger& zeiger, const char* wer, Geste::Knopf k, bool sollUnten) {
+    if (zeiger.unten(k) == sollUnten) return;
+    throw std::logic_error(std::string("Pruefstand::") + wer + ": der Knopf \"" + knopfname(k) + "\" ist " +
+                           (sollUnten ? "nicht gedrueckt (MausDruecken fehlt)"
+                                      : "schon gedrueckt (MausLoslassen fehlt)"));
+}
+
+bool gehalten(const Teile& t, const std::string& name) {
+    return std::find(t.tasten.begin(), t.tasten.end(), name) != t.tasten.end();
+}
+
 } // namespace
 
+// As the window's key state and board: the held state goes before the key's delivery, once;
+// a repetition is delivered without it.
+void Pruefstand::halte(const std::string& name) {
+    Teile& t = *teile_;
+    const auto mal = pult().Mal;
+    if (!gehalten(t, name)) {
+        t.tasten.push_back(name);
+        schicke([mal, name] { mal->tasteGehalten(name, true); });
+    }
+    schicke([mal, name] { mal->KeyDown({name}); });
+}
+
+void Pruefstand::lasseLos(const std::string& name) {
+    Teile& t = *teile_;
+    t.tasten.erase(std::find(t.tasten.begin(), t.tasten.end(), name));
+    schicke([mal = pult().Mal, name] { mal->tasteGehalten(name, false); });
+}
+
+// Taste waits for the rest once, before the press: a listener that does not come to rest
+// delays nothing, and its release follows it on the event thread all the same.
 void Pruefstand::Taste(const std::string& name) {
-    if (!tastennamen::gibt(name)) throw std::invalid_argument(unbekannteTaste(name));
+    pruefeTaste("Taste", name);
     Warte();
-    schicke([mal = pult().Mal, name] { mal->KeyDown({name}); });
+    halte(name);
+    lasseLos(name);
+}
+
+void Pruefstand::TasteHalten(const std::string& name) {
+    pruefeTaste("TasteHalten", name);
+    Warte();
+    halte(name);
+}
+
+void Pruefstand::TasteLoslassen(const std::string& name) {
+    pruefeTaste("TasteLoslassen", name);
+    if (!gehalten(*teile_, name))
+        throw std::logic_error("Pruefstand::TasteLoslassen(\"" + name +
+                               "\"): die Taste ist nicht gehalten (TasteHalten fehlt)");
+    Warte();
+    lasseLos(name);
+}
+
+void Pruefstand::MausDruecken(std::int64_t x, std::int64_t y, const std::string& knopf) {
+    const Geste::Knopf k = knopfNamens("MausDruecken", knopf);
+    pruefeKnopf(BankZeiger(*teile_, kern_), "MausDruecken", k, false);
+    Warte();
+    BankZeiger(*teile_, kern_).druck(x, y, k);
+}
+
+void Pruefstand::MausBewegen(std::int64_t x, std::int64_t y) {
+    Warte();
+    BankZeiger(*teile_, kern_).gehe(x, y, true);
+}
+
+void Pruefstand::MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf) {
+    const Geste::Knopf k = knopfNamens("MausLoslassen", knopf);
+    pruefeKnopf(BankZeiger(*teile_, kern_), "MausLoslassen", k, true);
+    Warte();
+    BankZeiger(*teile_, kern_).los(x, y, k);
+}
+
+void Pruefstand::Rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
+    Warte();
+    BankZeiger(*teile_, kern_).rad(schritte, x, y);
 }
 
 void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
+    pruefeKnopf(BankZeiger(*teile_, kern_), "Tippen", Geste::Knopf::Primaer, false);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
-    if (zeiger.Druck(x, y)) zeiger.Loslassen();
+    zeiger.druck(x, y, Geste::Knopf::Primaer);
+    zeiger.los(x, y, Geste::Knopf::Primaer);
 }
 
 void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    pruefeKnopf(BankZeiger(*teile_, kern_), "Ziehen", Geste::Knopf::Primaer, false);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
-    if (!zeiger.Druck(x0, y0)) return;
-    zeiger.Bewegung(x0, y0); // the first movement, within the pressed cell
+    zeiger.druck(x0, y0, Geste::Knopf::Primaer);
+    zeiger.gehe(x0, y0, true); // the first movement, within the pressed cell
     const i128 dx = i128{x1} - x0, dy = i128{y1} - y0;
     const i128 weite = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     const i128 schritte = std::min(weite, meisteZugschritte);
@@ -512,9 +665,9 @@ void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
         // Between the two ends, so within the 64-bit range.
         const auto x = static_cast<std::int64_t>(x0 + dx * i / schritte);
         const auto y = static_cast<std::int64_t>(y0 + dy * i / schritte);
-        zeiger.Bewegung(x, y);
+        zeiger.gehe(x, y, true);
     }
-    zeiger.Loslassen();
+    zeiger.los(x1, y1, Geste::Knopf::Primaer);
 }
 
 void Pruefstand::Zoom(const std::string& text) {

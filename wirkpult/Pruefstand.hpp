@@ -1,6 +1,7 @@
 // A test bench for user routines: runs a routine against a board without a window, drives it
-// with keys, taps and drags through the board's own input routing, moves the stopwatch's
-// clock by hand, and reads the board back. For use inside any test framework:
+// with keys and the pointer (presses, movements, releases, the wheel) through the board's own
+// input routing, moves the stopwatch's clock by hand, and reads the board back. For use inside
+// any test framework:
 //
 //     Pruefstand stand(lauf);             // lauf: the demo game's routine, say
 //     stand.Zufallsstart(7);              // before the start: Zufall repeats from run to run
@@ -32,6 +33,22 @@
 // board as it is. A reading needs the surface for a moment besides; should it stay taken for
 // the patience (a shape whose drawing never ends holds it), the reading gives up too, says so,
 // and answers with an empty board (SpeichereBild: false). A test never hangs on the board.
+//
+// The pointer and the keys. The bench has one pointer with the window's three buttons and a
+// keyboard, and both keep their state from call to call as the window's mouse and keyboard
+// do: the pointer stays where a call put it, a button stays down until MausLoslassen, a key
+// until TasteLoslassen. What they give goes through the window's gesture rule (Geste.hpp) and
+// reaches the surface on the event thread in the window's order. The pointer starts off the
+// window; a call that presses, releases or turns the wheel over another cell than the one the
+// pointer is on first moves it there, as a hand must (a hover, or a drag step with a button
+// down). The board area is where the window's board lies: 400 x 500 units from its corner, so
+// which cells it holds depends on the zoom. A hovering pointer and the first press reach the
+// board only over that area; once a button went down over it the board keeps the pointer,
+// with every cell as it is (negative, or far beyond the board), until the last button is up
+// again. A first press elsewhere reaches nothing, nor does the rest until every button is up.
+// The window never gives a second press of a button that is down, nor a release of one that
+// is up, nor the release of a key that is not held: the bench refuses them, before anything
+// happens, with std::logic_error and a German message, as it refuses unknown names.
 //
 // The clock. The stopwatch and Pause read a clock that stands still until Uhr(ms) moves it.
 // Uhr wakes every sleeper whose time has come, in order of their wake-up times, and lets the
@@ -121,16 +138,38 @@ public:
 
     // ---- input, each after the board has come to rest ------------------------------------
 
-    // A key by its name ("D", "Space", "Return"), to the listeners in order, on the event
-    // thread, as a key press on the focused board gives it. Only the names the window
-    // delivers go (README: "Key names"); any other throws std::invalid_argument, before
-    // anything happens, with a German message that names the nearest real ones
+    // A key by its name ("D", "Space", "Return") pressed and released, as on the focused board:
+    // it is held (TasteGehalten) while the listeners hear it in order, on the event thread, and
+    // comes up right after, for the listeners that hear releases (LoslassInterface). A key held
+    // with TasteHalten gives a repetition and comes up. Only the names the window delivers go
+    // (README: "Key names"); any other throws std::invalid_argument, before anything happens,
+    // with a German message that names the nearest real ones
     // ('Pruefstand::Taste("Leertaste"): ...; gemeint ist wohl "Space"'), so that the test
     // fails with it.
     void Taste(const std::string& name);
-    // A tap on cell (x, y) at the current zoom: the pointer goes to the cell's middle. Like a
-    // click in the window, it reaches the board only where the board area lies (400 x 500
-    // units from its corner); elsewhere nothing happens.
+    // A key goes down and stays down: first its held state, then its delivery to the listeners,
+    // as Taste's press. Again on a key already down: a repetition, delivered, the key still held.
+    void TasteHalten(const std::string& name);
+    // A held key comes up: the listeners that hear releases hear it once.
+    void TasteLoslassen(const std::string& name);
+    // A press of button knopf ("Links", "Rechts" or "Mitte"; any other throws
+    // std::invalid_argument) with the pointer on the middle of cell (x, y) at the current zoom.
+    void MausDruecken(std::int64_t x, std::int64_t y, const std::string& knopf = "Links");
+    // The pointer to the middle of cell (x, y): a hover while no button is down (over the board
+    // area only), a drag step while one is (anywhere). To the cell it is on: a movement within
+    // it, as Ziehen's first.
+    void MausBewegen(std::int64_t x, std::int64_t y);
+    // The release of button knopf with the pointer on cell (x, y); a primary (secondary)
+    // release over the board area after a press over it is a tap as well (without a drag).
+    void MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf = "Links");
+    // Wheel notches with the pointer on cell (x, y), over the board area (elsewhere nothing
+    // happens); positive: turned away from the user. One wheel message each: the listeners
+    // hear it with the cell under the pointer, then the zoom takes a step, "minus" for a
+    // positive notch, as the window's wheel zooms; so the next notch may lie over another
+    // cell. Beyond 1024 notches the last message carries all the rest (one zoom step, which
+    // changes nothing by then: the zoom stops at its ends). 0: nothing happens.
+    void Rad(std::int64_t schritte, std::int64_t x, std::int64_t y);
+    // A tap on cell (x, y): the pointer goes there, the primary button is pressed and released.
     void Tippen(std::int64_t x, std::int64_t y);
     // A drag with the primary button from cell (x0, y0) to cell (x1, y1), released there, as
     // the window delivers it: the press, a first movement within the pressed cell, one drag
@@ -208,6 +247,9 @@ public:
 private:
     Wirkpult& pult() const noexcept;
     void schicke(std::function<void()> f);
+    // A key's press (its held state first, unless it is held) and its release, sent on.
+    void halte(const std::string& name);
+    void lasseLos(const std::string& name);
     bool warteBis(std::chrono::steady_clock::time_point frist);
     // The cells once the board rests, within one patience; wer names the call and sonst what
     // it does instead, for the message when the surface stays taken (m is then left alone).
