@@ -1,17 +1,21 @@
 // The bench against the real window: the same routine with the same seed and the same keys
 // gives the same board (keys through the window's own input path on one side, the bench's
-// on the other), the same taps and drags give the same receiver calls, the bench takes the
-// key names the window gives and no others, and the board saved as an image, at any zoom,
-// and not at all where it cannot be written.
+// on the other), the same taps and drags give the same receiver calls, the same pointer
+// movements, presses, releases and wheel notches and the same held keys give a pointer
+// listener and a listener of releases the same calls, the bench takes the key names the
+// window gives and no others, and the board saved as an image, at any zoom, and not at all
+// where it cannot be written.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -79,6 +83,63 @@ struct Taste {
     Qt::Key qt;
     const char* name;
 };
+
+// What the pointer and the keys told a routine, one line a call, from the event thread.
+struct Mitschrift {
+    std::mutex m;
+    std::vector<std::string> zeilen;
+    void schreibe(std::string s) {
+        std::lock_guard l(m);
+        zeilen.push_back(std::move(s));
+    }
+};
+
+std::string zelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// Hears the pointer, and with each call whether a button is down.
+struct Zeigerhoerer : ZeigerInterface {
+    Mitschrift& s;
+    Wirkpult* wp;
+    Zeigerhoerer(Mitschrift& m, Wirkpult* w) : s(m), wp(w) {}
+    void schreibe(std::string was, std::int64_t x, std::int64_t y) {
+        s.schreibe(was + " " + zelle(x, y) + (wp->MausGedrueckt() ? " unten" : ""));
+    }
+    void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("druck " + k, x, y); }
+    void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("los " + k, x, y); }
+    void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt", x, y); }
+    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override { schreibe("rad " + std::to_string(n), x, y); }
+};
+
+// Hears presses and releases, and with each press which of W and Up are held.
+struct Tastenhoerer : LoslassInterface {
+    Mitschrift& s;
+    Wirkpult* wp;
+    Tastenhoerer(Mitschrift& m, Wirkpult* w) : s(m), wp(w) {}
+    void TasteGedrueckt(const std::string& n) override {
+        s.schreibe("+" + n + (wp->TasteGehalten(n) ? " gehalten" : "") + (wp->TasteGehalten("W") ? " W" : "") +
+                   (wp->TasteGehalten("Up") ? " Up" : ""));
+    }
+    void TasteLosgelassen(const std::string& n) override { s.schreibe("-" + n); }
+};
+
+// A tap on a shape, so that the routing of taps and drags shows in the same record.
+struct Fuehler : MausInterface {
+    Mitschrift& s;
+    explicit Fuehler(Mitschrift& m) : s(m) {}
+    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return schreibe("angeklickt"); }
+    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return schreibe("losgelassen"); }
+    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return schreibe("verschoben"); }
+    bool schreibe(const char* was) {
+        s.schreibe(was);
+        return true;
+    }
+};
+
+void hoereZu(Wirkpult* wp, Mitschrift& m) {
+    wp->WillMausinfo(std::make_shared<Zeigerhoerer>(m, wp));
+    wp->WillTasteninfo(std::make_shared<Tastenhoerer>(m, wp));
+    wp->NeuesElementHinzu("k", NewRechteck(30, 30, 10, 10), std::make_shared<Fuehler>(m));
+}
 
 } // namespace
 
@@ -154,6 +215,113 @@ TEST_F(MitFenster, BenchAndWindowGiveTheSameReceiverCallsForTheSameTapsAndDrags)
         "Losgelassen k 103 48", "Angeklickt k 103 48",  "Losgelassen k 103 48",
     };
     EXPECT_EQ(bank->anrufe, erwartet);
+}
+
+TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
+    // At zoom 2 the middle of a cell lies on a whole unit (2c + 1, and -3 for cell -1, in the
+    // window's margin beside the board), where the window's mouse can go too. After the
+    // wheel's zoom steps the zoom is set back, so that the bench's pointer keeps to such
+    // units: at another zoom its cells' middles lie elsewhere than the window's pixels.
+    Mitschrift fenster;
+    a.wp->zoomAendern("2");
+    hoereZu(a.wp, fenster);
+    a.brett->setFocus();
+    QWindow* w = a.fenster->windowHandle();
+    const auto ort = [&](int x, int y) {
+        const auto einheit = [](int c) { return static_cast<int>(Pruefstand::Zeigerort(c, 2.0f)); };
+        return a.brett->mapTo(a.fenster, QPoint(einheit(x), einheit(y)));
+    };
+    const auto rad = [&](int x, int y, int winkel) {
+        const QPointF p = ort(x, y);
+        QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, winkel), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // Hovering; a tap on the shape (the press moves the pointer there first); a drag off the
+    // board and back, with the middle button pressed on the way and let go off the board.
+    QTest::mouseMove(w, ort(100, 50));
+    QTest::mouseMove(w, ort(101, 52));
+    QTest::mouseClick(w, Qt::LeftButton, {}, ort(35, 35));
+    QTest::mousePress(w, Qt::LeftButton, {}, ort(36, 35));
+    QTest::mouseMove(w, ort(-1, 35));
+    QTest::mousePress(w, Qt::MiddleButton, {}, ort(-1, 35));
+    QTest::mouseMove(w, ort(-1, 60));
+    QTest::mouseRelease(w, Qt::MiddleButton, {}, ort(-1, 61));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, ort(37, 36));
+    // The right button: a secondary tap; pressed beside the board, it reaches nothing, and
+    // nor does the pointer it keeps, over the board or not.
+    QTest::mouseClick(w, Qt::RightButton, {}, ort(20, 40));
+    QTest::mousePress(w, Qt::RightButton, {}, ort(-1, 40));
+    QTest::mouseMove(w, ort(10, 40));
+    QTest::mouseRelease(w, Qt::RightButton, {}, ort(11, 40));
+    QTest::mouseMove(w, ort(12, 40));
+    // Wheel notches, one message each, both ways. The window steps the zoom at once, and
+    // the cells of what it handed the event thread before would change under them.
+    QTest::mouseMove(w, ort(60, 70));
+    a.faden->WarteLeer();
+    rad(60, 70, 120);
+    rad(60, 70, 120);
+    a.faden->WarteLeer();
+    a.wp->zoomAendern("2");
+    rad(60, 70, -120);
+    a.faden->WarteLeer();
+    a.wp->zoomAendern("2");
+    // Two keys held together, one repeating, let go one after the other; a key tapped meanwhile.
+    QTest::keyPress(w, Qt::Key_W);
+    QTest::keyPress(w, Qt::Key_Up);
+    QTest::simulateEvent(w, false, Qt::Key_Up, {}, QString(), true);
+    QTest::simulateEvent(w, true, Qt::Key_Up, {}, QString(), true);
+    QTest::keyRelease(w, Qt::Key_W);
+    QTest::keyClick(w, Qt::Key_Space);
+    QTest::keyRelease(w, Qt::Key_Up);
+    a.faden->WarteLeer();
+
+    Mitschrift bank;
+    Pruefstand stand([&bank](Wirkpult* wp) { hoereZu(wp, bank); });
+    stand.Zoom("2");
+    stand.MausBewegen(100, 50);
+    stand.MausBewegen(101, 52);
+    stand.Tippen(35, 35);
+    stand.MausDruecken(36, 35);
+    stand.MausBewegen(-1, 35);
+    stand.MausDruecken(-1, 35, "Mitte");
+    stand.MausBewegen(-1, 60);
+    stand.MausLoslassen(-1, 61, "Mitte");
+    stand.MausLoslassen(37, 36);
+    stand.MausDruecken(20, 40, "Rechts");
+    stand.MausLoslassen(20, 40, "Rechts");
+    stand.MausDruecken(-1, 40, "Rechts");
+    stand.MausBewegen(10, 40);
+    stand.MausLoslassen(11, 40, "Rechts");
+    stand.MausBewegen(12, 40);
+    stand.MausBewegen(60, 70);
+    stand.Rad(2, 60, 70);
+    stand.Zoom("2");
+    stand.Rad(-1, 60, 70);
+    stand.Zoom("2");
+    stand.TasteHalten("W");
+    stand.TasteHalten("Up");
+    stand.TasteHalten("Up");
+    stand.TasteLoslassen("W");
+    stand.Taste("Space");
+    stand.TasteLoslassen("Up");
+    ASSERT_TRUE(stand.Warte());
+
+    EXPECT_EQ(bank.zeilen, fenster.zeilen);
+    // The drag grabs the shape at its first step over it and lets go at the release; the
+    // tap that comes with that release is none for the shape.
+    const std::vector<std::string> erwartet = {
+        "bewegt 100,50", "bewegt 101,52",
+        "bewegt 35,35", "druck Links 35,35 unten", "los Links 35,35", "angeklickt", "losgelassen",
+        "bewegt 36,35", "druck Links 36,35 unten", "bewegt -1,35 unten",
+        "druck Mitte -1,35 unten", "bewegt -1,60 unten", "bewegt -1,61 unten", "los Mitte -1,61 unten",
+        "bewegt 37,36 unten", "angeklickt", "los Links 37,36", "losgelassen",
+        "bewegt 20,40", "druck Rechts 20,40 unten", "los Rechts 20,40",
+        "bewegt 12,40", "bewegt 60,70", "rad 1 60,70", "rad 1 63,74", "rad -1 60,70",
+        "+W gehalten W", "+Up gehalten W Up", "+Up gehalten W Up", "-W", "+Space gehalten Up", "-Space", "-Up",
+    };
+    EXPECT_EQ(bank.zeilen, erwartet);
+    EXPECT_EQ(stand.Zoomfaktor(), 2.0f);
 }
 
 TEST(PruefstandTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
