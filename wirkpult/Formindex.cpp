@@ -45,35 +45,39 @@ Bereich Bereich::mit(const Bereich& o) const noexcept {
 }
 
 std::optional<Bereich> rahmenVon(const Geo& g) {
-    // Only the exact types: a type derived from one of them may draw in its own way.
-    const std::type_info& art = typeid(g);
-    if (art == typeid(Punkt)) {
+    // Only the exact types: a type derived from one of them may draw in its own way. They are
+    // told apart by the address of their type's record, which is one per type in a program
+    // linked with this library (comparing the records by name costs a string comparison each);
+    // should a type have a second record somewhere, it is only taken for a learner's own.
+    const std::type_info* art = &typeid(g);
+    const auto ist = [art](const std::type_info& t) { return art == &t; };
+    if (ist(typeid(Punkt))) {
         const auto& p = static_cast<const Punkt&>(g);
         return aufsBrett(p.X, p.Y, p.X, p.Y);
     }
-    if (art == typeid(Kreis) || art == typeid(VollerKreis)) {
+    if (ist(typeid(Kreis)) || ist(typeid(VollerKreis))) {
         const auto& k = static_cast<const Kreis&>(g);
         if (k.Radius < 0) return Bereich{};
         return aufsBrett(k.X, k.Y, i128{k.X} + 2 * i128{k.Radius}, i128{k.Y} + 2 * i128{k.Radius});
     }
-    if (art == typeid(Mittelkreis) || art == typeid(VollerMittelkreis)) {
+    if (ist(typeid(Mittelkreis)) || ist(typeid(VollerMittelkreis))) {
         const auto& k = static_cast<const Mittelkreis&>(g);
         if (k.Radius < 0) return Bereich{};
         return aufsBrett(i128{k.X} - k.Radius, i128{k.Y} - k.Radius, i128{k.X} + k.Radius, i128{k.Y} + k.Radius);
     }
     // The filled rectangle: its outline, and its hit area, which lies within the outline's box.
-    if (art == typeid(Rechteck) || art == typeid(VollesRechteck)) {
+    if (ist(typeid(Rechteck)) || ist(typeid(VollesRechteck))) {
         const auto& r = static_cast<const Rechteck&>(g);
         return aufsBrett(r.X, r.Y, i128{r.X} + r.Breite, i128{r.Y} + r.Hoehe);
     }
-    if (art == typeid(Text)) {
+    if (ist(typeid(Text))) {
         const auto& t = static_cast<const Text&>(g);
         if (t.Text.empty()) return Bereich{};
         // Byte n stands in columns X + 7n to X + 7n + 5, rows Y - 8 to Y - 1.
         const i128 n = static_cast<i128>(t.Text.size());
         return aufsBrett(t.X, i128{t.Y} - 8, i128{t.X} + 7 * n - 2, i128{t.Y} - 1);
     }
-    if (art == typeid(Linie)) {
+    if (ist(typeid(Linie))) {
         const auto& l = static_cast<const Linie&>(g);
         return aufsBrett(l.X, l.Y, l.X2, l.Y2);
     }
@@ -110,11 +114,11 @@ void Formindex::lege(std::uint32_t p) {
             kacheln_[static_cast<std::size_t>(ky * kachelnQuer + kx)].push_back({p, pl.stand});
 }
 
-void Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) {
+std::uint32_t Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) {
     const auto da = nachForm_.find(g.get());
     if (da != nachForm_.end()) {
         ++plaetze_[da->second].anzahl;
-        return;
+        return da->second;
     }
     std::uint32_t p;
     if (!frei_.empty()) {
@@ -130,6 +134,15 @@ void Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) {
     ++pl.stand;
     pl.anzahl = 1;
     nachForm_.emplace(g.get(), p);
+    lege(p);
+    return p;
+}
+
+void Formindex::setzePlatz(std::uint32_t p, const Bereich& b) {
+    Platz& pl = plaetze_[p];
+    if (pl.rahmen == b) return;
+    pl.rahmen = b;
+    ++pl.stand;
     lege(p);
 }
 
@@ -147,11 +160,7 @@ void Formindex::entferne(const Geo* g) {
 bool Formindex::setze(const Geo* g, const Bereich& b) {
     const auto da = nachForm_.find(g);
     if (da == nachForm_.end()) return false;
-    Platz& pl = plaetze_[da->second];
-    if (pl.rahmen == b) return true;
-    pl.rahmen = b;
-    ++pl.stand;
-    lege(da->second);
+    setzePlatz(da->second, b);
     return true;
 }
 

@@ -41,9 +41,15 @@ class Formindex {
 public:
     Formindex();
 
+    // A list position filed nowhere (it holds no shape).
+    static constexpr std::uint32_t keinPlatz = UINT32_MAX;
+
     void leere();
-    // One more occurrence of g (the lists allow a shape twice), drawing within b.
-    void fuege(const std::shared_ptr<Geo>& g, const Bereich& b);
+    // One more occurrence of g (the lists allow a shape twice), drawing within b; the place it
+    // is filed at (the same for every occurrence).
+    std::uint32_t fuege(const std::shared_ptr<Geo>& g, const Bereich& b);
+    // The shape filed at place p draws within b now.
+    void setzePlatz(std::uint32_t p, const Bereich& b);
     // Every occurrence of g.
     void entferne(const Geo* g);
     // g draws within b now; false when g is not listed.

@@ -153,7 +153,8 @@ void leereBereich(Matrix& m, const Matrix* schicht, const Bereich& r) {
 
 } // namespace
 
-Malflaeche::Malflaeche() : index_(std::make_unique<Formindex>()), vorschau_(std::make_unique<Bereich>()),
+Malflaeche::Malflaeche()
+    : index_(std::make_unique<Formindex>()), reserve_(std::make_unique<Formindex>()), vorschau_(std::make_unique<Bereich>()),
                            neu_(std::make_unique<Bereich>()) {}
 
 Malflaeche::~Malflaeche() = default;
@@ -183,7 +184,7 @@ Bereich Malflaeche::rahmen(const Geo& o) {
 }
 
 bool Malflaeche::indexPasst() const {
-    return indexGueltig_ && Objekte.size() == indexObjekte_ && Klickbar.size() == indexKlick_;
+    return indexGueltig_ && Objekte.size() == plaetzeObjekte_.size() && Klickbar.size() == plaetzeKlick_.size();
 }
 
 void Malflaeche::geaendert(const Bereich& r) {
@@ -203,23 +204,30 @@ void Malflaeche::bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen) {
 }
 
 void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
-    // One redraw in pieces at a time: it alone uses the draft.
+    // One redraw in pieces at a time.
     w.lass();
     std::lock_guard zeichnerHalt(zeichner_);
     w.nimm();
-    if (!entwurf_) entwurf_ = std::make_unique<wirkpult::Matrix>();
-    auto index = std::make_unique<Formindex>();
+    std::shared_ptr<wirkpult::Matrix> neu;
     // The lists are walked by position; between two pieces the lock is free, and any change made
     // meanwhile (it counts in stand_) starts the walk over. After a few tries the last one goes
     // in one hold, so that a routine changing the board all the time cannot keep it from ending.
+    // Where the index holds the lists, each shape's box is brought up to date in place (it may
+    // have been changed from outside); else they are filed anew in the spare index.
     for (int versuch = 0;; ++versuch) {
         // A routine that switched drawing off meanwhile (while the lock was free) builds its
         // picture unseen; the one who switches it on again redraws everything.
         if (!auchOhneZeichnen && !Zeichnen.load()) return;
         const bool inStuecken = versuch < 3;
         const std::uint64_t anfang = stand_;
-        *entwurf_ = schicht_ ? *schicht_ : basis;
-        index->leere();
+        const bool anOrt = indexPasst();
+        neu = std::make_shared<wirkpult::Matrix>(schicht_ ? *schicht_ : basis);
+        std::vector<std::uint32_t> objekte, klick;
+        if (!anOrt) {
+            reserve_->leere();
+            objekte.reserve(Objekte.size());
+            klick.reserve(Klickbar.size());
+        }
         std::size_t imStueck = 0;
         const auto weiter = [&] {
             if (!inStuecken || ++imStueck < grenze) return true;
@@ -228,31 +236,37 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
             w.nimm();
             return stand_ == anfang && (auchOhneZeichnen || Zeichnen.load());
         };
+        // Draws the shape at position i of a list and files it; a learner may have put none there.
+        const auto lege = [&](const Geo* o, const std::shared_ptr<Geo>* halter, std::vector<std::uint32_t>& alt,
+                              std::vector<std::uint32_t>& aufbau, std::size_t i) {
+            if (o) o->Zeichnen(*neu);
+            if (anOrt) {
+                if (o && alt[i] != Formindex::keinPlatz) index_->setzePlatz(alt[i], rahmen(*o));
+            } else {
+                aufbau.push_back(o ? reserve_->fuege(*halter, rahmen(*o)) : Formindex::keinPlatz);
+            }
+            return weiter();
+        };
         bool gestoert = false;
-        for (std::size_t i = 0; i < Objekte.size() && !gestoert; ++i) {
-            const std::shared_ptr<Geo> o = Objekte[i];
-            if (!o) continue;
-            o->Zeichnen(*entwurf_);
-            index->fuege(o, rahmen(*o));
-            gestoert = !weiter();
-        }
+        for (std::size_t i = 0; i < Objekte.size() && !gestoert; ++i)
+            gestoert = !lege(Objekte[i].get(), &Objekte[i], plaetzeObjekte_, objekte, i);
         for (std::size_t i = 0; i < Klickbar.size() && !gestoert; ++i) {
-            const std::shared_ptr<Verschiebbar> v = Klickbar[i];
-            if (!v || !v->Objekt) continue;
-            v->Objekt->Zeichnen(*entwurf_);
-            index->fuege(v->Objekt, rahmen(*v->Objekt));
-            gestoert = !weiter();
+            const Verschiebbar* v = Klickbar[i].get();
+            gestoert = !lege(v ? v->Objekt.get() : nullptr, v ? &v->Objekt : nullptr, plaetzeKlick_, klick, i);
         }
-        if (!gestoert) break;
+        if (gestoert) continue;
+        if (!anOrt) {
+            std::swap(index_, reserve_);
+            plaetzeObjekte_ = std::move(objekte);
+            plaetzeKlick_ = std::move(klick);
+            indexGueltig_ = true;
+        }
+        break;
     }
     if (platz_)
-        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*entwurf_);
+        if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*neu);
     // A fresh matrix, complete before anyone can paint it.
-    Matrix = std::make_shared<wirkpult::Matrix>(*entwurf_);
-    index_ = std::move(index);
-    indexGueltig_ = true;
-    indexObjekte_ = Objekte.size();
-    indexKlick_ = Klickbar.size();
+    Matrix = std::move(neu);
     geaendert(Bereich::brett());
 }
 
@@ -342,8 +356,7 @@ bool Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
             o->Zeichnen(*Matrix);
             const Bereich b = rahmen(*o);
             if (passte) {
-                index_->fuege(o, b);
-                ++indexObjekte_;
+                plaetzeObjekte_.push_back(index_->fuege(o, b));
             }
             geaendert(b);
         } else {
@@ -373,7 +386,8 @@ void Malflaeche::ZureckSetzen() {
     schicht_.reset(); // the paint layer goes with a wipe
     index_->leere();
     indexGueltig_ = true;
-    indexObjekte_ = indexKlick_ = 0;
+    plaetzeObjekte_.clear();
+    plaetzeKlick_.clear();
     geaendert(Bereich::brett());
 }
 
@@ -868,20 +882,30 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
         Wache w(*this, "LoescheObjekt");
         if (!w) return;
         const bool passte = indexPasst();
-        const auto vorher = index_->rahmen(o.get());
-        const std::size_t objekte = Objekte.size(), klickbar = Klickbar.size();
-        std::erase(Objekte, o);
-        std::erase_if(Klickbar, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt == o; });
-        if (Selektiert && Selektiert->Objekt == o) {
+        const auto vorher = passte ? index_->rahmen(o.get()) : std::nullopt;
+        // The lists and, where the index holds them, their places, position by position.
+        const auto ohne = [&](auto& liste, std::vector<std::uint32_t>& plaetze, auto trifft) {
+            std::size_t behalten = 0;
+            for (std::size_t i = 0; i < liste.size(); ++i) {
+                if (trifft(liste[i])) continue;
+                if (behalten != i) {
+                    if (passte) plaetze[behalten] = plaetze[i];
+                    liste[behalten] = std::move(liste[i]);
+                }
+                ++behalten;
+            }
+            liste.resize(behalten);
+            if (passte) plaetze.resize(behalten);
+        };
+        const Geo* weg = o.get(); // o may be an element of a list itself, about to move
+        ohne(Objekte, plaetzeObjekte_, [&](const std::shared_ptr<Geo>& x) { return x.get() == weg; });
+        ohne(Klickbar, plaetzeKlick_, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt.get() == weg; });
+        if (Selektiert && Selektiert->Objekt.get() == weg) {
             Selektiert.reset();
             Dragging = false;
         }
         ++stand_;
-        if (passte) {
-            index_->entferne(o.get());
-            indexObjekte_ -= objekte - Objekte.size();
-            indexKlick_ -= klickbar - Klickbar.size();
-        }
+        if (passte) index_->entferne(weg);
         zeige = Zeichnen.load();
         if (!zeige)
             indexGueltig_ = false;
@@ -999,8 +1023,7 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
             v->Objekt->Zeichnen(*Matrix);
             const Bereich b = rahmen(*v->Objekt);
             if (passte) {
-                index_->fuege(v->Objekt, b);
-                ++indexKlick_;
+                plaetzeKlick_.push_back(index_->fuege(v->Objekt, b));
             }
             geaendert(b);
         } else {
@@ -1021,8 +1044,7 @@ void Malflaeche::platzWeiter(Wache& w) {
         const bool passte = indexPasst();
         Objekte.push_back(form);
         if (passte) {
-            index_->fuege(form, rahmen(*form));
-            ++indexObjekte_;
+            plaetzeObjekte_.push_back(index_->fuege(form, rahmen(*form)));
         }
         platz_.reset(); // the waiting call holds the placing and takes the shape from it
         platzWartet_.store(false);

@@ -279,14 +279,13 @@ private:
     std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
     mutable std::mutex tastenSperre_;
     std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
-    // The drawing: the shapes filed by where they draw, the paint layer, a draft for redraws
-    // made in pieces, and a count of the changes. All guarded by sperre, but the draft, which
-    // belongs to the one redraw in pieces that zeichner_ lets run at a time.
-    std::unique_ptr<Formindex> index_;
+    // The drawing: the shapes filed by where they draw, the paint layer, and a count of the
+    // changes, guarded by sperre; zeichner_ lets one redraw in pieces run at a time.
+    std::unique_ptr<Formindex> index_, reserve_; // the index, and a spare one to build anew
     bool indexGueltig_ = true;
-    std::size_t indexObjekte_ = 0, indexKlick_ = 0; // the lists' lengths the index knows
+    // Where the index files each entry of Objekte and of Klickbar, position by position.
+    std::vector<std::uint32_t> plaetzeObjekte_, plaetzeKlick_;
     std::unique_ptr<wirkpult::Matrix> schicht_;     // the paint layer; none until the first stamp
-    std::unique_ptr<wirkpult::Matrix> entwurf_;     // ganzNeu's draft
     std::unique_ptr<wirkpult::Matrix> probe_;       // for the boxes of learners' own shapes
     std::uint64_t stand_ = 0;
     std::mutex zeichner_;
