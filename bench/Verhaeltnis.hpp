@@ -27,16 +27,18 @@ class Verhaeltnisse : public benchmark::ConsoleReporter {
 public:
     // Registers the benchmark `name`: `messung` and `mass` in `runden` rounds; the median of
     // time(messung) / time(mass) passes at or below `ziel`. Each call must do its whole work
-    // (DoNotOptimize and ClobberMemory included).
+    // (DoNotOptimize and ClobberMemory included). `zwischen`, if given, runs before every
+    // round, untimed: for upkeep that belongs to neither side (a board wiped now and then).
     void paar(const std::string& was, const std::string& name, std::function<void()> messung,
-              std::function<void()> mass, double ziel, int runden = 400) {
+              std::function<void()> mass, double ziel, int runden = 400, std::function<void()> zwischen = {}) {
         const std::size_t i = paare_.size();
         paare_.push_back({was, ziel, -1});
-        benchmark::RegisterBenchmark(name.c_str(), [this, i, messung, mass](benchmark::State& state) {
+        benchmark::RegisterBenchmark(name.c_str(), [this, i, messung, mass, zwischen](benchmark::State& state) {
             using Uhr = std::chrono::steady_clock;
             std::vector<double> quotienten;
             bool messungZuerst = true;
             for (auto _ : state) {
+                if (zwischen) zwischen();
                 Uhr::duration a{}, b{};
                 const auto zeit = [](const std::function<void()>& f) {
                     const auto t = Uhr::now();
