@@ -1,5 +1,6 @@
-// Drawing with the mouse: hold the left button and move, and the pointer leaves a trace; the
-// right button wipes the board. The bottom bar shows the cell under the pointer.
+// Drawing with the mouse: hold the left button and move, and the pointer leaves a trace on the
+// paint layer (cells that stay, without a shape for each stroke); the right button wipes the
+// board. The bottom bar shows the cell under the pointer.
 #include <wirkpult/Wirkpult.hpp>
 
 #include <memory>
@@ -20,7 +21,7 @@ struct Stift : ZeigerInterface {
     }
     void MausBewegt(std::int64_t x, std::int64_t y) override {
         wp->TextZeigen("x " + std::to_string(x) + "  y " + std::to_string(y));
-        if (wp->MausGedrueckt() && !wp->TasteGehalten("LeftShift")) wp->NeueLinie(letztesX, letztesY, x, y);
+        if (wp->MausGedrueckt() && !wp->TasteGehalten("LeftShift")) wp->MaleLinie(letztesX, letztesY, x, y);
         letztesX = x;
         letztesY = y;
     }
