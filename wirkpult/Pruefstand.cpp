@@ -55,12 +55,12 @@ enum class Lauf { Wartet, Laeuft, Fertig };
 
 // The bench's pointer between calls, as the window's mouse and board widget keep it.
 struct Zeigerstand {
-    Geste geste;                 // the board widget's
-    ZiehEreignis ort;            // where the pointer is
-    bool gesetzt = false;        // it starts off the window
+    Geste geste;                  // the board widget's
+    ZiehEreignis ort;             // where the pointer is
+    bool gesetzt = false;         // it starts off the window
     float brettX = 0, brettY = 0; // where the board last heard it, for a drag step's DX, DY
-    unsigned knoepfe = 0;        // the buttons down, one bit each
-    bool amBrett = false;        // the board keeps the pointer: the first button went down over it
+    unsigned knoepfe = 0;         // the buttons down, one bit each
+    bool amBrett = false;         // the board keeps the pointer: the first button went down over it
 };
 
 } // namespace
@@ -180,6 +180,7 @@ private:
 };
 
 unsigned knopfBit(Geste::Knopf k) { return k == Geste::Knopf::Anderer ? 0u : 1u << static_cast<unsigned>(k); }
+bool unten(const Zeigerstand& s, Geste::Knopf k) { return (s.knoepfe & knopfBit(k)) != 0; }
 
 // The bench's pointer over board cells at the zoom of one call: it moves, presses and
 // releases as the window's mouse does, its events go through the gesture rule as the board
@@ -189,8 +190,6 @@ class BankZeiger {
 public:
     BankZeiger(Teile& t, std::shared_ptr<Kern> k)
         : t_(t), s_(t.zeiger), k_(std::move(k)), mal_(t.wp->Mal), zoom_(mal_->Zoom.load()) {}
-
-    bool unten(Geste::Knopf k) const { return (s_.knoepfe & knopfBit(k)) != 0; }
 
     // To the middle of cell (x, y). immer: also when the pointer is there already, as a
     // movement within the cell; otherwise that is no movement, as in the window.
@@ -328,7 +327,7 @@ void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_p
             if (tippen) {
                 // A primary button left down by the test is released there instead.
                 BankZeiger zeiger(t, kern);
-                if (!zeiger.unten(Geste::Knopf::Primaer)) zeiger.druck(1, 1, Geste::Knopf::Primaer);
+                if (!unten(t.zeiger, Geste::Knopf::Primaer)) zeiger.druck(1, 1, Geste::Knopf::Primaer);
                 zeiger.los(1, 1, Geste::Knopf::Primaer);
             } else {
                 schickeAn(kern, *t.ereignisse, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
@@ -565,8 +564,8 @@ Geste::Knopf knopfNamens(const char* wer, const std::string& knopf) {
 }
 
 // What the window never gives: a press of a button that is down, a release of one that is up.
-void pruefeKnopf(const BankZeiger& zeiger, const char* wer, Geste::Knopf k, bool sollUnten) {
-    if (zeiger.unten(k) == sollUnten) return;
+void pruefeKnopf(const Teile& t, const char* wer, Geste::Knopf k, bool sollUnten) {
+    if (unten(t.zeiger, k) == sollUnten) return;
     throw std::logic_error(std::string("Pruefstand::") + wer + ": der Knopf \"" + knopfname(k) + "\" ist " +
                            (sollUnten ? "nicht gedrueckt (MausDruecken fehlt)"
                                       : "schon gedrueckt (MausLoslassen fehlt)"));
@@ -622,7 +621,7 @@ void Pruefstand::TasteLoslassen(const std::string& name) {
 
 void Pruefstand::MausDruecken(std::int64_t x, std::int64_t y, const std::string& knopf) {
     const Geste::Knopf k = knopfNamens("MausDruecken", knopf);
-    pruefeKnopf(BankZeiger(*teile_, kern_), "MausDruecken", k, false);
+    pruefeKnopf(*teile_, "MausDruecken", k, false);
     Warte();
     BankZeiger(*teile_, kern_).druck(x, y, k);
 }
@@ -634,7 +633,7 @@ void Pruefstand::MausBewegen(std::int64_t x, std::int64_t y) {
 
 void Pruefstand::MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf) {
     const Geste::Knopf k = knopfNamens("MausLoslassen", knopf);
-    pruefeKnopf(BankZeiger(*teile_, kern_), "MausLoslassen", k, true);
+    pruefeKnopf(*teile_, "MausLoslassen", k, true);
     Warte();
     BankZeiger(*teile_, kern_).los(x, y, k);
 }
@@ -645,7 +644,7 @@ void Pruefstand::Rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
 }
 
 void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
-    pruefeKnopf(BankZeiger(*teile_, kern_), "Tippen", Geste::Knopf::Primaer, false);
+    pruefeKnopf(*teile_, "Tippen", Geste::Knopf::Primaer, false);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
     zeiger.druck(x, y, Geste::Knopf::Primaer);
@@ -653,7 +652,7 @@ void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
 }
 
 void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
-    pruefeKnopf(BankZeiger(*teile_, kern_), "Ziehen", Geste::Knopf::Primaer, false);
+    pruefeKnopf(*teile_, "Ziehen", Geste::Knopf::Primaer, false);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
     zeiger.druck(x0, y0, Geste::Knopf::Primaer);

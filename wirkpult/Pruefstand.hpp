@@ -159,15 +159,16 @@ public:
     // area only), a drag step while one is (anywhere). To the cell it is on: a movement within
     // it, as Ziehen's first.
     void MausBewegen(std::int64_t x, std::int64_t y);
-    // The release of button knopf with the pointer on cell (x, y); a primary (secondary)
-    // release over the board area after a press over it is a tap as well (without a drag).
+    // The release of button knopf with the pointer on cell (x, y). A primary release over the
+    // board area after a press over it is a tap as well; a secondary one only without a drag
+    // step between them (so not on another cell than the press).
     void MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf = "Links");
-    // Wheel notches with the pointer on cell (x, y), over the board area (elsewhere nothing
-    // happens); positive: turned away from the user. One wheel message each: the listeners
-    // hear it with the cell under the pointer, then the zoom takes a step, "minus" for a
-    // positive notch, as the window's wheel zooms; so the next notch may lie over another
-    // cell. Beyond 1024 notches the last message carries all the rest (one zoom step, which
-    // changes nothing by then: the zoom stops at its ends). 0: nothing happens.
+    // Wheel notches with the pointer on cell (x, y); they reach the board over its area only.
+    // Positive: turned away from the user. One wheel message each: the listeners hear it with
+    // the cell under the pointer, then the zoom takes a step, "minus" for a positive notch, as
+    // the window's wheel zooms; so the next notch may lie over another cell. Beyond 1024
+    // notches the last message carries all the rest (one zoom step, which changes nothing by
+    // then: the zoom stops at its ends). 0: nothing happens.
     void Rad(std::int64_t schritte, std::int64_t x, std::int64_t y);
     // A tap on cell (x, y): the pointer goes there, the primary button is pressed and released.
     void Tippen(std::int64_t x, std::int64_t y);

@@ -301,10 +301,11 @@ TEST(PruefstandMaus, CellsFarOffTheBoardAreHeardAsTheyAreWhileAButtonIsDown) {
             const std::int64_t x = b.stand.Pult()->MausX();
             EXPECT_EQ(b.m->zeilen, Zeilen{"bewegt " + zelle(x, b.stand.Pult()->MausY()) + " unten"});
             EXPECT_EQ(b.stand.Pult()->MausY(), x);
-            if (std::abs(static_cast<double>(c)) <= 1 << 22)
+            const double gegeben = static_cast<double>(c);
+            if (std::abs(gegeben) <= 1 << 22)
                 EXPECT_EQ(x, c);
             else
-                EXPECT_LE(std::abs(static_cast<double>(x) - static_cast<double>(c)), std::abs(static_cast<double>(c)) / (1 << 20));
+                EXPECT_LE(std::abs(static_cast<double>(x) - gegeben), std::abs(gegeben) / (1 << 20));
         }
         b.stand.MausLoslassen(minI64, maxI64);
         ASSERT_TRUE(b.stand.Warte());

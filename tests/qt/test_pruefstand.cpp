@@ -107,7 +107,9 @@ struct Zeigerhoerer : ZeigerInterface {
     void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("druck " + k, x, y); }
     void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("los " + k, x, y); }
     void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt", x, y); }
-    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override { schreibe("rad " + std::to_string(n), x, y); }
+    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
+        schreibe("rad " + std::to_string(n), x, y);
+    }
 };
 
 // Hears presses and releases, and with each press which of W and Up are held.
