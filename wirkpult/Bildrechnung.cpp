@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Bildpunkt.hpp"
+#include "Ganzzahl.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,6 +97,43 @@ void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
     zoom_ = zoom;
 }
 
+void Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept {
+    const std::int64_t x0 = std::max<std::int64_t>(nur.x0, 0), x1 = std::min<std::int64_t>(nur.x1, Breite - 1);
+    const std::int64_t y0 = std::max<std::int64_t>(nur.y0, 0), y1 = std::min<std::int64_t>(nur.y1, Hoehe - 1);
+    std::uint8_t* t = zeilen_.data();
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        const auto& spalte = m.Punkte[static_cast<std::size_t>(x)];
+        for (std::int64_t y = y0; y <= y1; ++y)
+            t[static_cast<std::size_t>(y) * zeilenlaenge + static_cast<std::size_t>(x)] = spalte[static_cast<std::size_t>(y)];
+    }
+    // The frame columns are black on every row, set or not.
+    for (std::int64_t y = y0; y <= y1; ++y)
+        t[static_cast<std::size_t>(y) * zeilenlaenge] = t[static_cast<std::size_t>(y) * zeilenlaenge + spalten - 1] = 1;
+    zoom_ = zoom;
+}
+
+Bildrechnung::Pixel Bildrechnung::pixelVon(const Bereich& zellen, int breite, int hoehe) const noexcept {
+    Pixel p;
+    if (zellen.leer() || breite <= 0 || hoehe <= 0) return p;
+    // The cell of a pixel grows with the pixel: the first pixel at or past a cell, by halving.
+    const auto erstes = [this](int n, std::int64_t zelle) {
+        int lo = 0, hi = n; // the answer lies in [lo, hi]; n: none
+        while (lo < hi) {
+            const int mitte = lo + (hi - lo) / 2;
+            if (zelleBei(static_cast<float>(mitte), zoom_) >= zelle)
+                hi = mitte;
+            else
+                lo = mitte + 1;
+        }
+        return lo;
+    };
+    p.x0 = erstes(breite, zellen.x0);
+    p.x1 = erstes(breite, ganz::plusWrap(std::min<std::int64_t>(zellen.x1, Breite), 1)) - 1;
+    p.y0 = erstes(hoehe, zellen.y0);
+    p.y1 = erstes(hoehe, ganz::plusWrap(std::min<std::int64_t>(zellen.y1, Hoehe), 1)) - 1;
+    return p;
+}
+
 void Bildrechnung::planeSpalten(int breite) {
     stuecke_.clear();
     const auto ub = static_cast<std::uint32_t>(breite);
@@ -148,46 +186,73 @@ void Bildrechnung::planeZeilen(int hoehe) {
 
 void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe,
                           std::uint32_t schwarz, std::uint32_t weiss) {
+    fuelle(bild, zeilenabstand, breite, hoehe, schwarz, weiss, Pixel{0, 0, breite - 1, hoehe - 1});
+}
+
+void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe,
+                          std::uint32_t schwarz, std::uint32_t weiss, Pixel teil) {
     if (breite <= 0 || hoehe <= 0) return;
+    teil.x0 = std::max(teil.x0, 0);
+    teil.y0 = std::max(teil.y0, 0);
+    teil.x1 = std::min(teil.x1, breite - 1);
+    teil.y1 = std::min(teil.y1, hoehe - 1);
+    if (teil.leer()) return;
     const std::uint32_t zoomBits = std::bit_cast<std::uint32_t>(zoom_);
     if (breite != planBreite_ || zoomBits != spaltenZoom_) planeSpalten(breite);
     if (hoehe != planHoehe_ || zoomBits != zeilenZoom_) planeZeilen(hoehe);
 
     const std::uint32_t d = schwarz ^ weiss;
-    const std::size_t b = static_cast<std::size_t>(breite);
+    const auto von = static_cast<std::uint32_t>(teil.x0), bis = static_cast<std::uint32_t>(teil.x1) + 1;
+    const std::size_t b = bis - von;
+    const bool ganzeZeile = von == 0 && bis == static_cast<std::uint32_t>(breite);
     std::int32_t vorige = schwarzeZeile - 1; // no row yet
-    for (std::size_t yy = 0; yy < zeilenquelle_.size(); ++yy) {
-        std::uint32_t* z = bild + yy * zeilenabstand;
+    for (auto yy = static_cast<std::size_t>(teil.y0); yy <= static_cast<std::size_t>(teil.y1); ++yy) {
+        std::uint32_t* zeile = bild + yy * zeilenabstand;
         const std::int32_t quelle = zeilenquelle_[yy];
         if (quelle == vorige) {
-            std::memcpy(z, z - zeilenabstand, b * sizeof(std::uint32_t));
+            std::memcpy(zeile + von, zeile + von - zeilenabstand, b * sizeof(std::uint32_t));
             continue;
         }
         vorige = quelle;
         if (quelle == schwarzeZeile) {
-            std::fill_n(z, b, schwarz);
+            std::fill_n(zeile + von, b, schwarz);
             continue;
         }
         const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
+        std::uint32_t xx = 0; // the first pixel of the piece
         for (const Stueck& s : stuecke_) {
+            const std::uint32_t ende = xx + s.laenge;
+            if (ende <= von) {
+                xx = ende;
+                continue;
+            }
+            if (xx >= bis) break;
+            // The part of the piece within the columns asked for; a whole row takes every piece whole.
+            const std::uint32_t a = std::max(xx, von), e = std::min(ende, bis);
+            std::uint32_t* z = zeile + a;
             // Without a branch on the cell: its colour as weiss ^ (0 or all ones & d).
             const std::uint32_t farbe = weiss ^ ((0u - zelle[s.zelle]) & d);
             switch (s.art) {
             case Stueck::Art::Folge:
-                folge(zelle + s.zelle, z, s.laenge, schwarz, weiss);
+                folge(zelle + s.zelle + (a - xx), z, e - a, schwarz, weiss);
                 break;
             case Stueck::Art::KurzerLauf:
+                // Its 4-pixel store runs past the piece, into what the next pieces write; not so
+                // at the right end of a part of a row, where the pixels after it must stay.
+                if (ganzeZeile) {
 #if WIRKPULT_SSE2
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(z), _mm_set1_epi32(static_cast<int>(farbe)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(z), _mm_set1_epi32(static_cast<int>(farbe)));
 #else
-                std::fill_n(z, 4, farbe);
+                    std::fill_n(z, 4, farbe);
 #endif
-                break;
+                    break;
+                }
+                [[fallthrough]];
             case Stueck::Art::Lauf:
-                std::fill_n(z, s.laenge, farbe);
+                std::fill_n(z, e - a, farbe);
                 break;
             }
-            z += s.laenge;
+            xx = ende;
         }
     }
 }

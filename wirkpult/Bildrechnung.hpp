@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Bereich.hpp"
 #include "Matrix.hpp"
 
 namespace wirkpult {
@@ -30,6 +31,8 @@ public:
     // Takes the cells of m and the zoom as the state to show; the cells are copied, so m may
     // change afterwards. Call it under whatever lock guards m: the copy is the snapshot.
     void uebernimm(const Matrix& m, float zoom) noexcept;
+    // The same for the cells of nur alone (the others stay as taken before); nur cut to the board.
+    void uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept;
     // The zoom taken over last.
     float zoom() const noexcept { return zoom_; }
 
@@ -38,6 +41,19 @@ public:
     // others as weiss. Sizes of 0 or less write nothing.
     void fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
                 std::uint32_t weiss);
+
+    // A rectangle of pixels, columns x0..x1 and rows y0..y1; empty when x0 > x1 or y0 > y1.
+    struct Pixel {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool leer() const noexcept { return x0 > x1 || y0 > y1; }
+    };
+    // As fuelle, but writes only the pixels of teil (cut to the picture); the others stay.
+    void fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
+                std::uint32_t weiss, Pixel teil);
+    // The pixels of a breite x hoehe picture at the zoom taken over that show one of the cells of
+    // zellen: the first and the last column and row whose cell lies in it (a cell column may
+    // show in no pixel at a zoom below 1, and the pixels beyond the board show no cell).
+    Pixel pixelVon(const Bereich& zellen, int breite, int hoehe) const noexcept;
 
 private:
     // A piece of a pixel row: consecutive cells one pixel each (Folge), or one cell over all

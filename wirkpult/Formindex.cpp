@@ -38,12 +38,6 @@ Bereich aufsBrett(i128 x0, i128 y0, i128 x1, i128 y1) {
 
 } // namespace
 
-Bereich Bereich::mit(const Bereich& o) const noexcept {
-    if (leer()) return o;
-    if (o.leer()) return *this;
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-}
-
 std::optional<Bereich> rahmenVon(const Geo& g) {
     // Only the exact types: a type derived from one of them may draw in its own way. They are
     // told apart by the address of their type's record, which is one per type in a program

@@ -188,8 +188,16 @@ bool Malflaeche::indexPasst() const {
 }
 
 void Malflaeche::geaendert(const Bereich& r) {
-    *neu_ = neu_->mit(r);
+    {
+        std::lock_guard n(neuSperre_);
+        *neu_ = neu_->mit(r);
+    }
     ++stand_;
+}
+
+void Malflaeche::geaendertBisher(Bereich& b) const {
+    std::lock_guard n(neuSperre_);
+    b = *neu_;
 }
 
 void Malflaeche::bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen) {
@@ -363,7 +371,7 @@ bool Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
             indexGueltig_ = false;
         }
     }
-    if (zeige) Repaint();
+    if (zeige) auffrischen();
     return true;
 }
 
@@ -373,6 +381,7 @@ void Malflaeche::AlleZeichnen() {
     for (const auto& o : Objekte) o->Zeichnen(*Matrix);
     for (const auto& v : Klickbar)
         if (v && v->Objekt) v->Objekt->Zeichnen(*Matrix);
+    geaendert(Bereich::brett());
 }
 
 void Malflaeche::ZureckSetzen() {
@@ -397,7 +406,7 @@ void Malflaeche::Abwischen() {
         return;
     }
     ZureckSetzen();
-    Repaint();
+    auffrischen();
 }
 
 void Malflaeche::NeuZeichen() {
@@ -407,10 +416,19 @@ void Malflaeche::NeuZeichen() {
         Zeichnen = true;
         ganzNeu(w);
     }
-    Repaint();
+    auffrischen();
 }
 
 void Malflaeche::Repaint() {
+    // Asked for from outside, perhaps after cells were set in the matrix directly: all of it.
+    {
+        std::lock_guard n(neuSperre_);
+        *neu_ = Bereich::brett();
+    }
+    auffrischen();
+}
+
+void Malflaeche::auffrischen() {
     if (auto r = raster()) r->Refresh();
 }
 
@@ -484,7 +502,7 @@ void Malflaeche::Schnappe(Bildrechnung& r) const {
     r.uebernimm(*Matrix, Zoom.load());
 }
 
-bool Malflaeche::versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld) const {
+bool Malflaeche::versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert) const {
     if (haeltSperre(this)) return false;
     // The others see the flag before they next take the lock and wait until it is down again,
     // so a routine that redraws without a pause cannot keep the painting out.
@@ -497,7 +515,14 @@ bool Malflaeche::versucheSchnappe(Bildrechnung& r, std::chrono::microseconds ged
     }
     vorrang_.fetch_sub(1, std::memory_order_relaxed);
     if (!l.owns_lock()) return false;
-    r.uebernimm(*Matrix, Zoom.load());
+    std::lock_guard n(neuSperre_);
+    if (geaendert) {
+        *geaendert = *neu_;
+        r.uebernimm(*Matrix, Zoom.load(), *neu_);
+    } else {
+        r.uebernimm(*Matrix, Zoom.load());
+    }
+    *neu_ = Bereich{};
     return true;
 }
 
@@ -663,7 +688,7 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
             if (!Zeichnen.load()) return;
         }
         w.lass();
-        Repaint();
+        auffrischen();
     });
 }
 
@@ -695,7 +720,7 @@ void Malflaeche::DragEnd() {
         bewegt(w, *sel->Objekt, vorher); // as in Dragged: the switch stays as the routine left it
         if (!Zeichnen.load()) return;
         w.lass();
-        Repaint();
+        auffrischen();
     });
 }
 
@@ -914,7 +939,7 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
         else if (!passte)
             ganzNeu(w);
     }
-    if (zeige) Repaint();
+    if (zeige) auffrischen();
 }
 
 void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
@@ -929,7 +954,7 @@ void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_
         bewegt(w, *o, vorher);
         zeige = Zeichnen.load();
     }
-    if (zeige) Repaint();
+    if (zeige) auffrischen();
 }
 
 void Malflaeche::AendereText(const std::shared_ptr<Text>& t, std::string text) {
@@ -943,7 +968,7 @@ void Malflaeche::AendereText(const std::shared_ptr<Text>& t, std::string text) {
         bewegt(w, *t, vorher);
         zeige = Zeichnen.load();
     }
-    if (zeige) Repaint();
+    if (zeige) auffrischen();
 }
 
 std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const {
@@ -969,7 +994,7 @@ void Malflaeche::Male(std::int64_t x, std::int64_t y) {
         Matrix->setzePunkt(x, y);
         geaendert(*rahmenVon(Punkt(x, y)));
     }
-    Repaint();
+    auffrischen();
 }
 
 void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
@@ -986,7 +1011,7 @@ void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
         strich.Zeichnen(*Matrix);
         geaendert(*rahmenVon(strich));
     }
-    Repaint();
+    auffrischen();
 }
 
 void Malflaeche::SetZeichnen(bool an) {
@@ -1030,7 +1055,7 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
             indexGueltig_ = false;
         }
     }
-    if (zeige) Repaint();
+    if (zeige) auffrischen();
     return v;
 }
 
@@ -1060,7 +1085,7 @@ void Malflaeche::platzWeiter(Wache& w) {
     bereichNeu(w, vorher.mit(*vorschau_), true);
     if (!platz_) *vorschau_ = Bereich{};
     w.lass();
-    Repaint();
+    auffrischen();
 }
 
 template <class T>

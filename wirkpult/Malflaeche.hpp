@@ -103,9 +103,13 @@ public:
     void Schnappe(Schnappschuss& s) const;
     // The same moment taken straight into the bulk picture computation.
     void Schnappe(Bildrechnung& r) const;
-    // Schnappe for a thread that must not wait long (the window's painting): other threads
-    // step aside while it tries, and it gives up after geduld. True when r holds the moment.
-    bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld) const;
+    // Schnappe for the window's painting, which must not wait long: other threads step aside
+    // while it tries, and it gives up after geduld. True when r holds the moment. With
+    // geaendert, only the cells changed since the painting's last snapshot are taken over (r
+    // holds the others from before), and geaendert says where they are.
+    bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert = nullptr) const;
+    // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
+    void geaendertBisher(Bereich& b) const;
     // The zoom field and the raster, as last set (none before), read without the surface's
     // lock: the wheel and the repaint requests never wait for a redraw.
     std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
@@ -256,6 +260,8 @@ private:
     void bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher);
     // Records a change of the cells in r for the next picture (and counts it, for ganzNeu).
     void geaendert(const Bereich& r);
+    // The refresh request for the changes recorded (Repaint asks for the whole picture).
+    void auffrischen();
     template <class T>
     std::shared_ptr<T> platziere(Platzart art, const char* op);
     // After the placing saw an event: finish it if complete, show the picture, then unlock.
@@ -291,6 +297,7 @@ private:
     std::mutex zeichner_;
     std::unique_ptr<Bereich> vorschau_;             // where the placing's preview was drawn
     std::unique_ptr<Bereich> neu_;                  // the cells changed since the last picture
+    mutable std::mutex neuSperre_;                  // for neu_, besides sperre (the painting reads it)
 
     bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "wirkpult/Bildpunkt.hpp"
@@ -114,3 +115,46 @@ TEST_F(BildTest, ThePictureIsTheSnapshotTakenOver) {
 }
 
 } // namespace
+
+// A picture updated part by part: the changed cells taken over alone, the pixels that show them
+// written alone, must equal the picture computed whole, over random changes, zooms and sizes.
+TEST_F(BildTest, APictureUpdatedInPartsIsThePictureComputedWhole) {
+    std::mt19937 zufall(7);
+    const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    for (const auto& [zoom, breite, hoehe] :
+         {std::tuple{1.0f, 400, 500}, std::tuple{zoomVon("2.7"), 1920, 1080}, std::tuple{zoomVon("1.5"), 601, 751},
+          std::tuple{zoomVon("0.5"), 300, 260}, std::tuple{zoomVon("0.1"), 61, 53}, std::tuple{zoomVon("29.9"), 797, 601}}) {
+        SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(breite) + "x" + std::to_string(hoehe));
+        const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
+        std::vector<std::uint32_t> teils(n, unberuehrt), ganz(n);
+        rechnung.uebernimm(*m, zoom);
+        rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
+        for (int runde = 0; runde < 40; ++runde) {
+            // A rectangle of cells changes, now and then one reaching past the board.
+            Bereich r{zahl(-5, 405), zahl(-5, 505), 0, 0};
+            r.x1 = r.x0 + zahl(0, runde % 10 == 0 ? 500 : 40);
+            r.y1 = r.y0 + zahl(0, runde % 10 == 0 ? 600 : 40);
+            for (std::int64_t x = std::max<std::int64_t>(r.x0, 0); x <= std::min<std::int64_t>(r.x1, 399); ++x)
+                for (std::int64_t y = std::max<std::int64_t>(r.y0, 0); y <= std::min<std::int64_t>(r.y1, 499); ++y)
+                    m->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = (zufall() & 1) != 0;
+            rechnung.uebernimm(*m, zoom, r);
+            const Bildrechnung::Pixel p = rechnung.pixelVon(r, breite, hoehe);
+            rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss, p);
+            Bildrechnung ganze;
+            ganze.uebernimm(*m, zoom);
+            ganze.fuelle(ganz.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
+            ASSERT_TRUE(teils == ganz) << "round " << runde;
+        }
+        // The pixels found for a cell rectangle are exactly those that show it.
+        const Bereich r{37, 41, 200, 77};
+        const Bildrechnung::Pixel p = rechnung.pixelVon(r, breite, hoehe);
+        for (int xx = 0; xx < breite; ++xx) {
+            const std::int64_t x = zelleBei(static_cast<float>(xx), zoom);
+            EXPECT_EQ(xx >= p.x0 && xx <= p.x1, x >= r.x0 && x <= r.x1) << "column " << xx;
+        }
+        for (int yy = 0; yy < hoehe; ++yy) {
+            const std::int64_t y = zelleBei(static_cast<float>(yy), zoom);
+            EXPECT_EQ(yy >= p.y0 && yy <= p.y1, y >= r.y0 && y <= r.y1) << "row " << yy;
+        }
+    }
+}

@@ -25,12 +25,15 @@ protected:
         delete a.wp;
     }
 
-    // Waits until the picture has been computed after the changes made so far.
+    // Waits until the picture has been computed after the changes made so far. (A change that
+    // no pixel shows asks for no paint; the board is then painted here, to compute it all the
+    // same.)
     void warteAufBild() {
         a.faden->WarteLeer();
         QCoreApplication::processEvents();
         const auto vorher = a.brett->Berechnungen();
         if (a.brett->Lage()->verlangt.load() || vorher == 0) {
+            if (!QTest::qWaitFor([&] { return a.brett->Berechnungen() > vorher; }, 200)) a.brett->update();
             ASSERT_TRUE(QTest::qWaitFor([&] { return a.brett->Berechnungen() > vorher; }));
         }
     }

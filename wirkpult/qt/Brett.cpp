@@ -73,22 +73,53 @@ Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::sha
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(1, 1);
     setMouseTracking(true); // the pointer's listeners hear it hover, too
-    lage_->anstoss = Anstoss::Neu(tor_, this, [this] { update(); });
+    lage_->anstoss = Anstoss::Neu(tor_, this, [this] { aktualisiere(); });
 }
 
 // ---- picture ---------------------------------------------------------------------------
 
-void Brett::paintEvent(QPaintEvent*) {
+// A change of a few cells repaints (and sends to the window system) the few pixels that show
+// them: the surface records where cells changed, a refresh asks for a repaint of the pixels
+// those cells cover, and the paint computes just those pixels into the picture, from the
+// changed cells alone taken over, and draws that part of it. A new zoom or size recomputes
+// everything.
+
+QRect Brett::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
+    if (p.leer()) return {};
+    // Whole units around the device pixels, for any pixel ratio.
+    const int x0 = static_cast<int>(std::floor(p.x0 / dpr)), y0 = static_cast<int>(std::floor(p.y0 / dpr));
+    const int x1 = static_cast<int>(std::ceil((p.x1 + 1) / dpr)), y1 = static_cast<int>(std::ceil((p.y1 + 1) / dpr));
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)) & rect();
+}
+
+void Brett::aktualisiere() {
+    const qreal dpr = devicePixelRatioF();
+    if (lage_->ganz.load() || !synchron_ || bild_.isNull() || mal_->Zoom.load() != bildZoom_ ||
+        bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))
+        return update();
+    Bereich geaendert;
+    mal_->geaendertBisher(geaendert);
+    if (geaendert.leer()) return update(); // asked for all the same
+    const QRect r = rechteckVon(rechnung_.pixelVon(geaendert, bild_.width(), bild_.height()), dpr);
+    if (!r.isEmpty()) update(r);
+}
+
+void Brett::paintEvent(QPaintEvent* e) {
     const qreal dpr = devicePixelRatioF();
     const int b = geraetepunkte(width(), dpr);
     const int h = geraetepunkte(height(), dpr);
     const bool verlangt = lage_->verlangt.exchange(false);
-    if (verlangt || bild_.isNull() || bild_.width() != b || bild_.height() != h) berechne(b, h, dpr);
+    const bool ganz = lage_->ganz.exchange(false) || !synchron_ || bild_.isNull() || bild_.width() != b ||
+                      bild_.height() != h;
+    if (verlangt || ganz) berechne(b, h, dpr, ganz, e->rect());
     QPainter p(this);
-    if (bild_.isNull())
-        p.fillRect(rect(), Qt::white);
-    else
+    if (bild_.isNull()) {
+        p.fillRect(e->rect(), Qt::white);
+    } else {
+        // Only the part asked for goes to the window system.
+        p.setClipRegion(e->region());
         p.drawImage(QPointF(0, 0), bild_);
+    }
     p.end();
     if (!gemalt_) {
         gemalt_ = true;
@@ -101,25 +132,43 @@ void Brett::paintEvent(QPaintEvent*) {
     }
 }
 
-void Brett::berechne(int b, int h, qreal dpr) {
-    // One moment's cells and zoom, straight into the copy that the picture is computed from.
-    // A surface busy for longer than a share of a frame (a routine redrawing without a pause,
-    // a learner's slow shape) does not hold up the window: the picture is then computed from
-    // the moment taken before, and another try follows shortly.
-    if (!mal_->versucheSchnappe(rechnung_, schnappGeduld)) {
+void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRect& zeigt) {
+    // One moment's cells and zoom, straight into the copy that the picture is computed from:
+    // all of them the first time, then the changed ones alone. A surface busy for longer than
+    // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
+    // hold up the window: the picture is then computed from the moment taken before, and
+    // another try follows shortly.
+    Bereich geaendert = Bereich::brett();
+    if (!mal_->versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
         lage_->verlangt.store(true);
+        if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });
+        if (!ganz) return;
+        geaendert = Bereich{};
+    } else {
+        synchron_ = true;
     }
     const float zoom = rechnung_.zoom();
     berechnungen_.fetch_add(1);
-    if (bild_.width() != b || bild_.height() != h) bild_ = QImage(b, h, QImage::Format_RGB32);
+    if (bild_.width() != b || bild_.height() != h) {
+        bild_ = QImage(b, h, QImage::Format_RGB32);
+        ganz = true;
+    }
     if (bild_.isNull()) return; // an empty area, or no memory for one this large
     bild_.setDevicePixelRatio(dpr);
+    if (zoom != bildZoom_) ganz = true; // every pixel may show another cell
+    bildZoom_ = zoom;
+    const Bildrechnung::Pixel teil =
+        ganz ? Bildrechnung::Pixel{0, 0, b - 1, h - 1} : rechnung_.pixelVon(geaendert, b, h);
     // Exactly the pixels of the render rule (bildpunkt), black and white as its grey levels.
     static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
     rechnung_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
                      static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), b, h,
-                     qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8));
+                     qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8), teil);
+    // What changed beyond the part being painted (cells that changed after the request for this
+    // paint, or a whole picture for a paint of a part) is shown by the next paint.
+    const QRect neu = ganz ? rect() : rechteckVon(teil, dpr);
+    if (!zeigt.contains(neu)) update(neu);
     if (beobachter_) beobachter_(bild_, zoom);
 }
 
@@ -155,7 +204,7 @@ void BrettRaster::Move(Ort o) {
 void BrettRaster::Resize(Masse m) {
     const int w = std::max(0, ganzeEinheiten(m.W)), h = std::max(0, ganzeEinheiten(m.H));
     tor_->reiche(brett_, [b = brett_, w, h] { b->resize(w, h); });
-    lage_->Auffrischen();
+    lage_->AllesAuffrischen();
 }
 
 void BrettRaster::Hide() {

@@ -25,6 +25,7 @@ namespace wirkpult {
 // What other threads may touch of the board widget; it outlives the widget.
 struct Brettlage {
     std::atomic<bool> verlangt{true};  // the picture is to be computed anew
+    std::atomic<bool> ganz{true};      // ... all of it, not only where cells changed
     std::shared_ptr<Anstoss> anstoss;  // one queued repaint for any number of requests
 
     mutable std::mutex sperre;         // for the geometry below, as last seen on the GUI thread
@@ -32,10 +33,16 @@ struct Brettlage {
     Ort ort;
     bool sichtbar = false;
 
-    // Marks the picture for computation and asks for a repaint. Any thread; never blocks.
+    // Marks the picture for computation where the surface's cells changed (Auffrischen) or
+    // everywhere (AllesAuffrischen: a new zoom, a new size), and asks for a repaint. Any thread;
+    // never blocks.
     void Auffrischen() {
         verlangt.store(true);
         if (anstoss) anstoss->Stosse();
+    }
+    void AllesAuffrischen() {
+        ganz.store(true);
+        Auffrischen();
     }
 };
 
@@ -75,7 +82,13 @@ protected:
 private:
     bool istWiederholung(const QKeyEvent& e);
     void melde(const QKeyEvent& e); // the key's name to the listeners, on the event thread
-    void berechne(int breite, int hoehe, qreal dpr);
+    // Computes the picture, all of it or where the cells changed; the part of the widget that
+    // then differs from what the paint in progress shows (outside zeigt) is asked to repaint.
+    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRect& zeigt);
+    // A refresh request on the GUI thread: repaint where the cells changed, or everything.
+    void aktualisiere();
+    // The widget's rectangle that device pixels p cover.
+    QRect rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const;
     void merkeGeometrie();
     bool drueber(QPointF p) const;
     void schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e);
@@ -89,6 +102,8 @@ private:
     std::atomic<std::uint64_t> berechnungen_{0};
     Bildrechnung rechnung_; // the snapshot of each recomputation and the plans for the image
     QImage bild_;
+    float bildZoom_ = 0;      // the zoom bild_ was computed at
+    bool synchron_ = false;   // rechnung_ holds all cells: later snapshots take the changes alone
     bool gemalt_ = false; // a first picture has been painted
     std::function<void(const QImage&, float)> beobachter_;
 

@@ -56,7 +56,7 @@ FensterAnbindung::FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, s
 
 void FensterAnbindung::InhaltAuffrischen() {
     // The board paints over its area itself, so a repaint of the window leaves it out.
-    brett_->Auffrischen();
+    brett_->AllesAuffrischen();
     anstoss_->Stosse();
 }
 
