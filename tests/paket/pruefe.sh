@@ -33,8 +33,9 @@ if grep -rq -E '#\s*include\s*<Q' "$tmp/prefix/include"; then
   echo "an installed header includes Qt" >&2; exit 1
 fi
 export PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig"
-c++ -o "$tmp/eigenes-pc" "$quelle/main.cpp" $(pkg-config --cflags --libs --static wirkpult)
+# The plain form, as a learner types it.
+c++ -o "$tmp/eigenes-pc" "$quelle/main.cpp" $(pkg-config --cflags --libs wirkpult)
 "$tmp/eigenes-pc"
 # The demo game needs no more than a learner's program does: it builds from the installed
 # headers alone (it opens a window, so it is only built).
-c++ -Wall -Wextra -Wpedantic -Werror -o "$tmp/spiel" "$quelle/../../game/main.cpp" $(pkg-config --cflags --libs --static wirkpult)
+c++ -Wall -Wextra -Wpedantic -Werror -o "$tmp/spiel" "$quelle/../../game/main.cpp" $(pkg-config --cflags --libs wirkpult)
