@@ -748,68 +748,45 @@ unsigned knopfBit(const std::string& knopf) {
 }
 } // namespace
 
-void Malflaeche::zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe) {
+void Malflaeche::zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben, const char* wo,
+                        const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde) {
     alsEingabe(*this, [&] {
         std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
         std::int64_t cx, cy;
         {
-            Wache w(*this, "zeigerDruck");
+            Wache w(*this, wo);
             if (!w) return;
             const float z = Zoom.load();
             cx = zelleBei(pe.X, z);
             cy = zelleBei(pe.Y, z);
             mausX_ = cx;
             mausY_ = cy;
-            knoepfe_ |= knopfBit(knopf);
-            // A shape being placed starts where the button went down, not where the pointer
-            // first moved to.
-            if (platz_) return platz_->Druck(cx, cy);
+            knoepfe_ = (knoepfe_ | unten) & ~oben;
+            if (platz_) {
+                // A shape being placed starts where the button went down, not where the pointer
+                // first moved to. The pointer is the placing's meanwhile.
+                if (unten) platz_->Druck(cx, cy);
+                return;
+            }
             hoerer = zeigerHoerer_;
         }
         for (const auto& h : hoerer)
-            if (h) ruf(*this, "KnopfGedrueckt", [&] { h->KnopfGedrueckt(knopf, cx, cy); });
+            if (h) ruf(*this, wo, [&] { melde(*h, cx, cy); });
     });
+}
+
+void Malflaeche::zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe) {
+    zeiger(pe, knopfBit(knopf), 0, "KnopfGedrueckt",
+           [&](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.KnopfGedrueckt(knopf, x, y); });
 }
 
 void Malflaeche::zeigerBewegung(const ZeigerEreignis& pe) {
-    alsEingabe(*this, [&] {
-        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
-        std::int64_t cx, cy;
-        {
-            Wache w(*this, "zeigerBewegung");
-            if (!w) return;
-            const float z = Zoom.load();
-            cx = zelleBei(pe.X, z);
-            cy = zelleBei(pe.Y, z);
-            mausX_ = cx;
-            mausY_ = cy;
-            if (platz_) return;
-            hoerer = zeigerHoerer_;
-        }
-        for (const auto& h : hoerer)
-            if (h) ruf(*this, "MausBewegt", [&] { h->MausBewegt(cx, cy); });
-    });
+    zeiger(pe, 0, 0, "MausBewegt", [](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.MausBewegt(x, y); });
 }
 
 void Malflaeche::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe) {
-    alsEingabe(*this, [&] {
-        std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
-        std::int64_t cx, cy;
-        {
-            Wache w(*this, "zeigerLos");
-            if (!w) return;
-            const float z = Zoom.load();
-            cx = zelleBei(pe.X, z);
-            cy = zelleBei(pe.Y, z);
-            mausX_ = cx;
-            mausY_ = cy;
-            knoepfe_ &= ~knopfBit(knopf);
-            if (platz_) return;
-            hoerer = zeigerHoerer_;
-        }
-        for (const auto& h : hoerer)
-            if (h) ruf(*this, "KnopfLosgelassen", [&] { h->KnopfLosgelassen(knopf, cx, cy); });
-    });
+    zeiger(pe, 0, knopfBit(knopf), "KnopfLosgelassen",
+           [&](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.KnopfLosgelassen(knopf, x, y); });
 }
 
 void Malflaeche::zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y) {

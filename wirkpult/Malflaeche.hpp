@@ -243,6 +243,10 @@ private:
     friend class Wache;
 
     bool hinzu(std::shared_ptr<Geo> o, const char* op);
+    // The pointer at pe, with the buttons unten now down and oben up: its state, then each
+    // pointer listener told through melde (as the listener operation wo).
+    void zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben, const char* wo,
+                const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde);
     // The picture's cells anew, with sperre held (through w), the drawing switch left alone:
     // everywhere (ganzNeu, which also files every shape anew), or within r only (bereichNeu,
     // which falls back on ganzNeu where too many shapes reach r or the lists were changed from
