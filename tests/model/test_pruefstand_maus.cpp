@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Zeigermitschrift.hpp"
 #include "wirkpult/Linie.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -21,46 +22,20 @@
 namespace {
 
 using namespace wirkpult;
-using Zeilen = std::vector<std::string>;
+using mitschrift::Zeilen;
 
 constexpr std::int64_t maxI64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minI64 = std::numeric_limits<std::int64_t>::min();
 
-std::string zelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
-
-// Writes down what the pointer and the keys tell the routine, on the event thread; read after
-// the board has come to rest. " unten": a button is down as the surface sees it.
-struct Mitschrift : ZeigerInterface, LoslassInterface {
-    Wirkpult* wp = nullptr;
-    Zeilen zeilen;
-    std::vector<std::int64_t> raeder;
-    void schreibe(std::string was, std::int64_t x, std::int64_t y) {
-        zeilen.push_back(was + " " + zelle(x, y) + (wp->MausGedrueckt() ? " unten" : ""));
-    }
-    void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("druck " + k, x, y); }
-    void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("los " + k, x, y); }
-    void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt", x, y); }
-    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
-        raeder.push_back(n);
-        if (raeder.size() <= 3) schreibe("rad " + std::to_string(n), x, y);
-    }
-    void TasteGedrueckt(const std::string& n) override {
-        zeilen.push_back("+" + n + (wp->TasteGehalten(n) ? " gehalten" : ""));
-    }
-    void TasteLosgelassen(const std::string& n) override { zeilen.push_back("-" + n); }
-};
+using mitschrift::zelle;
 
 // A bench whose routine registers the record for the pointer and the keys and returns.
 struct Bank {
-    std::shared_ptr<Mitschrift> m = std::make_shared<Mitschrift>();
-    Pruefstand stand{[m = m](Wirkpult* wp) {
-        m->wp = wp;
-        wp->WillMausinfo(m);
-        wp->WillTasteninfo(m);
-    }};
+    mitschrift::Mitschrift m;
+    Pruefstand stand{[this](Wirkpult* wp) { mitschrift::hoereZu(wp, m); }};
     Zeilen gehoert() {
         EXPECT_TRUE(stand.Warte());
-        return m->zeilen;
+        return m.zeilen();
     }
 };
 
@@ -181,11 +156,10 @@ TEST(PruefstandMaus, HeldKeysStayDownFromCallToCallAndComeUpOnce) {
         Zeilen z;
         void TasteGedrueckt(const std::string& n) override { z.push_back(n); }
     };
-    auto m = std::make_shared<Mitschrift>();
+    mitschrift::Mitschrift m;
     auto nur = std::make_shared<Nurdruck>();
     Pruefstand stand([&](Wirkpult* wp) {
-        m->wp = wp;
-        wp->WillTasteninfo(m);
+        mitschrift::hoereZu(wp, m);
         wp->WillTasteninfo(nur);
     });
     const auto gehalten = [&](const char* n) {
@@ -204,8 +178,8 @@ TEST(PruefstandMaus, HeldKeysStayDownFromCallToCallAndComeUpOnce) {
     EXPECT_TRUE(gehalten("Up"));
     stand.TasteLoslassen("Up");
     EXPECT_FALSE(gehalten("Up"));
-    EXPECT_EQ(m->zeilen, (Zeilen{"+A gehalten", "-A", "+W gehalten", "+Up gehalten", "+W gehalten", "+W gehalten",
-                                 "-W", "-Up"}));
+    EXPECT_EQ(m.zeilen(), (Zeilen{"+A gehalten", "-A", "+W gehalten W", "+Up gehalten W Up", "+W gehalten W Up",
+                                  "+W gehalten W Up", "-W", "-Up"}));
     EXPECT_EQ(nur->z, (Zeilen{"A", "W", "Up", "W", "W"}));
 }
 
@@ -295,11 +269,11 @@ TEST(PruefstandMaus, CellsFarOffTheBoardAreHeardAsTheyAreWhileAButtonIsDown) {
         for (const std::int64_t c : zellen) {
             SCOPED_TRACE(std::string(zoom) + " " + std::to_string(c));
             ASSERT_TRUE(b.stand.Warte()); // the record is the event thread's until then
-            b.m->zeilen.clear();
+            b.m.leere();
             b.stand.MausBewegen(c, c);
             ASSERT_TRUE(b.stand.Warte());
             const std::int64_t x = b.stand.Pult()->MausX();
-            EXPECT_EQ(b.m->zeilen, Zeilen{"bewegt " + zelle(x, b.stand.Pult()->MausY()) + " unten"});
+            EXPECT_EQ(b.m.zeilen(), Zeilen{"bewegt " + zelle(x, b.stand.Pult()->MausY()) + " unten"});
             EXPECT_EQ(b.stand.Pult()->MausY(), x);
             const double gegeben = static_cast<double>(c);
             if (std::abs(gegeben) <= 1 << 22)
@@ -309,7 +283,7 @@ TEST(PruefstandMaus, CellsFarOffTheBoardAreHeardAsTheyAreWhileAButtonIsDown) {
         }
         b.stand.MausLoslassen(minI64, maxI64);
         ASSERT_TRUE(b.stand.Warte());
-        EXPECT_EQ(b.m->zeilen.back().substr(0, 10), "los Links ");
+        EXPECT_EQ(b.m.zeilen().back().substr(0, 10), "los Links ");
         EXPECT_FALSE(b.stand.Pult()->MausGedrueckt());
     }
 }
@@ -332,7 +306,7 @@ TEST(PruefstandMaus, TheWheelStopsZoomingAtTheEndsAndAnyCountOfNotchesArrivesWho
         b.stand.Zoom(f.zoom);
         b.stand.Rad(f.schritte, 1, 1);
         ASSERT_TRUE(b.stand.Warte());
-        const auto& r = b.m->raeder;
+        const std::vector<std::int64_t> r = b.m.raeder();
         const std::int64_t richtung = f.schritte > 0 ? 1 : -1;
         const std::uint64_t betrag = f.schritte > 0 ? static_cast<std::uint64_t>(f.schritte)
                                                     : 0 - static_cast<std::uint64_t>(f.schritte);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "Pult.hpp"
 #include "game/Spiel.hpp"
 #include "model/Attrappen.hpp"
+#include "model/Zeigermitschrift.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Tastennamen.hpp"
@@ -84,45 +84,7 @@ struct Taste {
     const char* name;
 };
 
-// What the pointer and the keys told a routine, one line a call, from the event thread.
-struct Mitschrift {
-    std::mutex m;
-    std::vector<std::string> zeilen;
-    void schreibe(std::string s) {
-        std::lock_guard l(m);
-        zeilen.push_back(std::move(s));
-    }
-};
-
-std::string zelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
-
-// Hears the pointer, and with each call whether a button is down.
-struct Zeigerhoerer : ZeigerInterface {
-    Mitschrift& s;
-    Wirkpult* wp;
-    Zeigerhoerer(Mitschrift& m, Wirkpult* w) : s(m), wp(w) {}
-    void schreibe(std::string was, std::int64_t x, std::int64_t y) {
-        s.schreibe(was + " " + zelle(x, y) + (wp->MausGedrueckt() ? " unten" : ""));
-    }
-    void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("druck " + k, x, y); }
-    void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { schreibe("los " + k, x, y); }
-    void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt", x, y); }
-    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
-        schreibe("rad " + std::to_string(n), x, y);
-    }
-};
-
-// Hears presses and releases, and with each press which of W and Up are held.
-struct Tastenhoerer : LoslassInterface {
-    Mitschrift& s;
-    Wirkpult* wp;
-    Tastenhoerer(Mitschrift& m, Wirkpult* w) : s(m), wp(w) {}
-    void TasteGedrueckt(const std::string& n) override {
-        s.schreibe("+" + n + (wp->TasteGehalten(n) ? " gehalten" : "") + (wp->TasteGehalten("W") ? " W" : "") +
-                   (wp->TasteGehalten("Up") ? " Up" : ""));
-    }
-    void TasteLosgelassen(const std::string& n) override { s.schreibe("-" + n); }
-};
+using mitschrift::Mitschrift;
 
 // A tap on a shape, so that the routing of taps and drags shows in the same record.
 struct Fuehler : MausInterface {
@@ -137,9 +99,9 @@ struct Fuehler : MausInterface {
     }
 };
 
-void hoereZu(Wirkpult* wp, Mitschrift& m) {
-    wp->WillMausinfo(std::make_shared<Zeigerhoerer>(m, wp));
-    wp->WillTasteninfo(std::make_shared<Tastenhoerer>(m, wp));
+// The record's listeners, and a shape that takes taps and drags.
+void beobachte(Wirkpult* wp, Mitschrift& m) {
+    mitschrift::hoereZu(wp, m);
     wp->NeuesElementHinzu("k", NewRechteck(30, 30, 10, 10), std::make_shared<Fuehler>(m));
 }
 
@@ -226,7 +188,7 @@ TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
     // units: at another zoom its cells' middles lie elsewhere than the window's pixels.
     Mitschrift fenster;
     a.wp->zoomAendern("2");
-    hoereZu(a.wp, fenster);
+    beobachte(a.wp, fenster);
     a.brett->setFocus();
     QWindow* w = a.fenster->windowHandle();
     const auto ort = [&](int x, int y) {
@@ -279,7 +241,7 @@ TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
     a.faden->WarteLeer();
 
     Mitschrift bank;
-    Pruefstand stand([&bank](Wirkpult* wp) { hoereZu(wp, bank); });
+    Pruefstand stand([&bank](Wirkpult* wp) { beobachte(wp, bank); });
     stand.Zoom("2");
     stand.MausBewegen(100, 50);
     stand.MausBewegen(101, 52);
@@ -309,7 +271,7 @@ TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
     stand.TasteLoslassen("Up");
     ASSERT_TRUE(stand.Warte());
 
-    EXPECT_EQ(bank.zeilen, fenster.zeilen);
+    EXPECT_EQ(bank.zeilen(), fenster.zeilen());
     // The drag grabs the shape at its first step over it and lets go at the release; the
     // tap that comes with that release is none for the shape.
     const std::vector<std::string> erwartet = {
@@ -322,7 +284,7 @@ TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
         "bewegt 12,40", "bewegt 60,70", "rad 1 60,70", "rad 1 63,74", "rad -1 60,70",
         "+W gehalten W", "+Up gehalten W Up", "+Up gehalten W Up", "-W", "+Space gehalten Up", "-Space", "-Up",
     };
-    EXPECT_EQ(bank.zeilen, erwartet);
+    EXPECT_EQ(bank.zeilen(), erwartet);
     EXPECT_EQ(stand.Zoomfaktor(), 2.0f);
 }
 
