@@ -45,16 +45,16 @@ const char* knopfname(Geste::Knopf k) noexcept {
     return "";
 }
 
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k) {
+void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom) {
     switch (f) {
     case Geste::Folge::Druck:
-        mal.zeigerDruck(knopfname(k), z);
+        mal.zeigerDruck(knopfname(k), z, zoom);
         break;
     case Geste::Folge::Bewegung:
-        mal.zeigerBewegung(z);
+        mal.zeigerBewegung(z, zoom);
         break;
     case Geste::Folge::Los:
-        mal.zeigerLos(knopfname(k), z);
+        mal.zeigerLos(knopfname(k), z, zoom);
         break;
     case Geste::Folge::Tap:
         mal.Tapped(z);

@@ -38,8 +38,10 @@ private:
 // Makes the surface's call that f stands for (Tapped, TappedSecondary, Dragged, DragEnd, or
 // the pointer's press, movement and release). z: the pointer where the event came about; its
 // DX, DY (the movement since the pointer's last event) go along with a drag step only. k: the
-// button of a press or release.
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k = Geste::Knopf::Primaer);
+// button of a press or release. zoom: the zoom when the event came about, at which the
+// pointer's listeners hear its cell (a wheel turned since may have changed the zoom; the taps
+// and drag steps take the zoom of the moment they are handled, as they always have).
+void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom);
 
 // The name a button has for the pointer's listeners: "Links", "Rechts", "Mitte"; "" for others.
 const char* knopfname(Geste::Knopf k) noexcept;

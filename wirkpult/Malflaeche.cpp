@@ -748,7 +748,7 @@ unsigned knopfBit(const std::string& knopf) {
 }
 } // namespace
 
-void Malflaeche::zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben, const char* wo,
+void Malflaeche::zeiger(const ZeigerEreignis& pe, float z, unsigned unten, unsigned oben, const char* wo,
                         const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde) {
     alsEingabe(*this, [&] {
         std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
@@ -756,7 +756,6 @@ void Malflaeche::zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben,
         {
             Wache w(*this, wo);
             if (!w) return;
-            const float z = Zoom.load();
             cx = zelleBei(pe.X, z);
             cy = zelleBei(pe.Y, z);
             mausX_ = cx;
@@ -775,17 +774,17 @@ void Malflaeche::zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben,
     });
 }
 
-void Malflaeche::zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe) {
-    zeiger(pe, knopfBit(knopf), 0, "KnopfGedrueckt",
+void Malflaeche::zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe, float zoom) {
+    zeiger(pe, zoom, knopfBit(knopf), 0, "KnopfGedrueckt",
            [&](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.KnopfGedrueckt(knopf, x, y); });
 }
 
-void Malflaeche::zeigerBewegung(const ZeigerEreignis& pe) {
-    zeiger(pe, 0, 0, "MausBewegt", [](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.MausBewegt(x, y); });
+void Malflaeche::zeigerBewegung(const ZeigerEreignis& pe, float zoom) {
+    zeiger(pe, zoom, 0, 0, "MausBewegt", [](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.MausBewegt(x, y); });
 }
 
-void Malflaeche::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe) {
-    zeiger(pe, 0, knopfBit(knopf), "KnopfLosgelassen",
+void Malflaeche::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe, float zoom) {
+    zeiger(pe, zoom, 0, knopfBit(knopf), "KnopfLosgelassen",
            [&](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.KnopfLosgelassen(knopf, x, y); });
 }
 

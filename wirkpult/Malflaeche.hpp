@@ -150,9 +150,10 @@ public:
     // release updates the pointer's state and goes to the pointer listeners; a press also
     // anchors a shape being placed. tasteGehalten records a key going down or up; going up, it
     // tells the listeners that hear releases.
-    void zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe);
-    void zeigerBewegung(const ZeigerEreignis& pe);
-    void zeigerLos(const std::string& knopf, const ZeigerEreignis& pe);
+    // (The cells of these at the zoom of the moment of the input.)
+    void zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe, float zoom);
+    void zeigerBewegung(const ZeigerEreignis& pe, float zoom);
+    void zeigerLos(const std::string& knopf, const ZeigerEreignis& pe, float zoom);
     // The wheel's notches with the cell the pointer was over when the wheel turned (the turn
     // itself may change the zoom before this runs).
     void zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y);
@@ -245,7 +246,7 @@ private:
     bool hinzu(std::shared_ptr<Geo> o, const char* op);
     // The pointer at pe, with the buttons unten now down and oben up: its state, then each
     // pointer listener told through melde (as the listener operation wo).
-    void zeiger(const ZeigerEreignis& pe, unsigned unten, unsigned oben, const char* wo,
+    void zeiger(const ZeigerEreignis& pe, float zoom, unsigned unten, unsigned oben, const char* wo,
                 const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde);
     // The picture's cells anew, with sperre held (through w), the drawing switch left alone:
     // everywhere (ganzNeu, which also files every shape anew), or within r only (bereichNeu,

@@ -264,8 +264,8 @@ private:
     void melde(const std::vector<Geste::Folge>& folgen, Geste::Knopf k) {
         if (folgen.empty()) return;
         // One event of the window: what the rule made of it goes as one piece of work.
-        schickeAn(k_, *t_.ereignisse, [mal = mal_, folgen, z = s_.ort, k] {
-            for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k);
+        schickeAn(k_, *t_.ereignisse, [mal = mal_, folgen, z = s_.ort, k, zoom = mal_->Zoom.load()] {
+            for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k, zoom);
         });
     }
 

@@ -43,16 +43,23 @@ std::string unterschied(const QImage& ist, const QImage& soll) {
     return "";
 }
 
+// Under the sanitizers a round costs thirty times as much: fewer rounds, smaller windows.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int runden = 30, groessteBreite = 700, groessteHoehe = 600;
+#else
+constexpr int runden = 120, groessteBreite = 1200, groessteHoehe = 900;
+#endif
+
 TEST_F(Pult, APictureUpdatedWhereCellsChangedIsThePictureComputedWhole) {
     std::mt19937 zufall(3);
     const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
     std::vector<std::shared_ptr<Geo>> formen;
     for (int i = 0; i < 60; ++i) formen.push_back(a.wp->NeuerKreis(zahl(-20, 400), zahl(-20, 500), zahl(0, 30)));
     const char* zooms[] = {"1.0", "2.7", "0.5", "1.5", "3.3"};
-    for (int runde = 0; runde < 120; ++runde) {
+    for (int runde = 0; runde < runden; ++runde) {
         switch (zahl(0, 9)) {
         case 0: a.wp->zoomAendern(zooms[zahl(0, 4)]); break;
-        case 1: a.fenster->resize(zahl(200, 1200), zahl(200, 900)); break;
+        case 1: a.fenster->resize(zahl(200, groessteBreite), zahl(200, groessteHoehe)); break;
         case 2: formen.push_back(a.wp->NeuesVollesRechteck(zahl(-10, 390), zahl(-10, 490), zahl(0, 40), zahl(0, 40))); break;
         case 3: a.wp->MaleLinie(zahl(0, 399), zahl(0, 499), zahl(0, 399), zahl(0, 499)); break;
         default: a.wp->VerschiebeObjektNach(formen[static_cast<std::size_t>(zahl(0, 59))], zahl(-20, 400), zahl(-20, 500));

@@ -241,8 +241,8 @@ void Brett::schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& 
     z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
     z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
     const Geste::Knopf k = knopfVon(e.button());
-    faden_->Schicke([mal = mal_, folgen, z, k] {
-        for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k);
+    faden_->Schicke([mal = mal_, folgen, z, k, zoom = mal_->Zoom.load()] {
+        for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k, zoom);
     });
 }
 
