@@ -92,8 +92,10 @@ public:
             const bool gut = g.hoechstens ? g.wert <= g.ziel : g.wert < g.ziel;
             fehler_ = fehler_ || !gut;
             const std::string e = g.einheit.empty() ? "" : " " + g.einheit;
-            std::printf("LIMIT %s: %.3g%s (target %s %g%s) %s\n", g.was.c_str(), g.wert, e.c_str(),
-                        g.hoechstens ? "<=" : "<", g.ziel, e.c_str(), gut ? "PASS" : "FAIL");
+            // Three digits, without an exponent for the large values.
+            std::printf(g.wert < 1000 ? "LIMIT %s: %.3g%s (target %s %g%s) %s\n" : "LIMIT %s: %.0f%s (target %s %g%s) %s\n",
+                        g.was.c_str(), g.wert, e.c_str(), g.hoechstens ? "<=" : "<", g.ziel, e.c_str(),
+                        gut ? "PASS" : "FAIL");
         }
         std::fflush(stdout);
     }
