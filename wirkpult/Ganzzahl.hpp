@@ -9,11 +9,21 @@
 #include <cstdint>
 #include <limits>
 
+#include "Ganz128.hpp"
+
 namespace wirkpult::ganz {
 
+// The compiler's 128-bit types where it has them, being the fastest; otherwise (Visual Studio,
+// or a build that sets WIRKPULT_GANZZAHL_PORTABEL to test it) the portable ones, which give
+// the same results.
+#if defined(__SIZEOF_INT128__) && !defined(WIRKPULT_GANZZAHL_PORTABEL)
 // __extension__ keeps -Wpedantic quiet about the compiler's 128-bit type (g++ and clang).
 __extension__ typedef __int128 i128;
 __extension__ typedef unsigned __int128 u128;
+#else
+using i128 = portabel::i128;
+using u128 = portabel::u128;
+#endif
 
 // a + b, wrapping in two's complement instead of overflowing.
 constexpr std::int64_t plusWrap(std::int64_t a, std::int64_t b) noexcept {

@@ -112,7 +112,9 @@ inline std::uint64_t wurzel(u128 n) {
 // The walk's y at step x (0 <= x <= r < 2^63) without walking: the largest y >= 0 with y = 0
 // or 4x^2 + (2y - 1)^2 <= 4r^2 (the model test Kreis.GeschlosseneFormDesSchrittsStimmtMitDemWalk
 // holds both against the walk).
-inline std::uint64_t yBeiSchritt(u128 r, u128 x) { return (u128{wurzel(4 * ((r - x) * (r + x)))} + 1) / 2; }
+inline std::uint64_t yBeiSchritt(u128 r, u128 x) {
+    return static_cast<std::uint64_t>((u128{wurzel(4 * ((r - x) * (r + x)))} + 1) / 2);
+}
 
 // A circle too large to walk, read per board column and row: the walk plots the steps x with
 // x <= yBeiSchritt(r, x), so a board column at distance x from the centre holds the two cells
@@ -257,7 +259,7 @@ void vollesRechteckAufDemBrett(i128 x, i128 y, i128 b, i128 h, Zelle&& zelle) {
         for (i128 j = 0; j < wirkpult::Hoehe; ++j) {
             const bool inSpalten = x <= i && i <= x + b, inZeilen = y <= j && j <= y + h;
             const bool rand = (inSpalten && (j == y || j == y + h)) || (inZeilen && (i == x || i == x + b));
-            if (rand || (inSpalten && inZeilen)) zelle(i, j);
+            if (rand || (inSpalten && inZeilen)) zelle(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
         }
 }
 
