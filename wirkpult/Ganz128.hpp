@@ -1,9 +1,9 @@
 // Exact 128-bit whole numbers in two 64-bit halves, for compilers that have no 128-bit integer
-// type (Visual Studio). They behave as the compiler's __int128 and unsigned __int128 do
-// wherever those are defined; where those are undefined (a signed overflow, a shift by 128 or
-// more, a division by zero, a float out of range) these give the wrapped value or leave it
-// unspecified, and the library does not rely on either. Internal to the library, like
-// Ganzzahl.hpp, which picks them or the compiler's types.
+// type (Visual Studio). They give what the compiler's __int128 and unsigned __int128 give
+// wherever those are defined, and a signed overflow wraps. A division by zero, a shift by 128
+// or more and a float outside the range stay as undefined as they are there; the library
+// never does any of them. Internal to the library, like Ganzzahl.hpp, which picks these or
+// the compiler's types.
 #pragma once
 
 #include <bit>

@@ -28,7 +28,7 @@ constexpr std::int64_t maxI64 = std::numeric_limits<std::int64_t>::max();
 // What the shapes need at compile time, for the portable form in every build.
 constexpr P spalten = 400;
 static_assert(spalten - 401 == -1 && -1 == spalten - 401);
-static_assert(PU{1} << 127 > PU{maxI64} && (PU{1} << 127 >> 127) == 1);
+static_assert((PU{1} << 127) > PU{maxI64} && (PU{1} << 127 >> 127) == 1);
 static_assert((P{1} << 127 >> 127) == -1);
 static_assert(PU{-1} == PU::ausHaelften(~0ull, ~0ull) && P{-1} < 0 && !(PU{-1} < 0));
 static_assert(P::ausHaelften(0x1234, 0x5678) * P::ausHaelften(0, 0x10000) == P::ausHaelften(0x12340000, 0x56780000));
