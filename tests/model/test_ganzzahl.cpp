@@ -148,6 +148,14 @@ struct Zufall {
     }
 };
 
+// The edge values and n random ones.
+std::vector<EU> kantenUndZufall(int n) {
+    Zufall z;
+    std::vector<EU> werte = kanten();
+    for (int i = 0; i < n; ++i) werte.push_back(z.wert());
+    return werte;
+}
+
 // The first operation on which the portable form differs from the reference for a and b,
 // unsigned and signed, or an empty string. Division by zero, and the signed division of the
 // smallest value by -1 (an overflow), are left out, as in the library.
@@ -206,9 +214,7 @@ TEST(Ganz128, RechnetUndVergleichtWieDerEingebauteTypBeiZufallspaaren) {
 }
 
 TEST(Ganz128, EinstelligeOperationenUndSchiebenWieDerEingebauteTyp) {
-    Zufall z;
-    std::vector<EU> werte = kanten();
-    for (int i = 0; i < 2'000; ++i) werte.push_back(z.wert());
+    std::vector<EU> werte = kantenUndZufall(2'000);
     for (const EU a : werte) {
         SCOPED_TRACE(hex(a));
         const PU u = alsPU(a);
@@ -257,9 +263,7 @@ void pruefeGanzzahltypen(EU a) {
 }
 
 TEST(Ganz128, UmwandlungenZwischenGanzzahltypen) {
-    Zufall z;
-    std::vector<EU> werte = kanten();
-    for (int i = 0; i < 1'000; ++i) werte.push_back(z.wert());
+    std::vector<EU> werte = kantenUndZufall(1'000);
     for (const EU a : werte) {
         SCOPED_TRACE(hex(a));
         pruefeGanzzahltypen<bool, char, signed char, unsigned char, char8_t, char16_t, char32_t, wchar_t, short,
@@ -287,9 +291,8 @@ void pruefeNachFloat(const std::vector<EU>& werte) {
 }
 
 TEST(Ganz128, NachFloatGerundetWieDerEingebauteTyp) {
+    std::vector<EU> werte = kantenUndZufall(20'000);
     Zufall z;
-    std::vector<EU> werte = kanten();
-    for (int i = 0; i < 20'000; ++i) werte.push_back(z.wert());
     for (const int p : {std::numeric_limits<float>::digits, std::numeric_limits<double>::digits,
                         std::numeric_limits<long double>::digits})
         for (int stelle = 0; stelle + p + 1 <= 128; ++stelle)
@@ -334,9 +337,7 @@ TEST(Ganz128, VonFloatAbgeschnittenWieDerEingebauteTyp) {
 
 // saettige on the library's own i128, whichever it is.
 TEST(Ganz128, SaettigeWieAufDemEingebautenTyp) {
-    Zufall z;
-    std::vector<EU> werte = kanten();
-    for (int i = 0; i < 20'000; ++i) werte.push_back(z.wert());
+    std::vector<EU> werte = kantenUndZufall(20'000);
     for (const EU a : werte) {
         const auto e = static_cast<E>(a);
         const std::int64_t soll = e < minI64 ? minI64 : e > maxI64 ? maxI64 : static_cast<std::int64_t>(e);
