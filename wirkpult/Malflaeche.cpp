@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "Bildpunkt.hpp"
 #include "Bildrechnung.hpp"
@@ -61,7 +62,11 @@ void meldeNull(const char* op) {
 // itself forever.
 class Malflaeche::Wache {
 public:
-    Wache(const Malflaeche& m, const char* op) : m_(m), eintrag_{&m, gehalten} {
+    // aendert: the operation changes what the board shows. While a full redraw goes on in
+    // pieces (letting go of the lock between them), such an operation waits for its end rather
+    // than have it start over; the others (the painting's snapshot, a tap that reaches nothing)
+    // go on between the pieces.
+    Wache(const Malflaeche& m, const char* op, bool aendert = false) : m_(m), eintrag_{&m, gehalten} {
         if (haeltSperre(&m)) {
             melde(std::string("Rueckruf:") + op,
                   std::string(op) +
@@ -70,9 +75,13 @@ public:
             return;
         }
         nimm();
+        if (aendert && m.ganzNeuLaeuft_ && m.ganzNeuFaden_ != std::this_thread::get_id()) {
+            m.ganzNeuFertig_.wait(l_, [&m] { return !m.ganzNeuLaeuft_; });
+            if (m_.messen_.load(std::memory_order_relaxed)) seit_ = std::chrono::steady_clock::now();
+        }
     }
     ~Wache() {
-        if (l_.owns_lock()) gehalten = eintrag_.darunter;
+        if (l_.owns_lock()) lass();
     }
     Wache(const Wache&) = delete;
     Wache& operator=(const Wache&) = delete;
@@ -80,24 +89,74 @@ public:
     explicit operator bool() const noexcept { return l_.owns_lock(); }
     // Lets go, for a call of user code or a repaint request; nimm takes the lock again.
     void lass() {
+        gemessen();
         gehalten = eintrag_.darunter;
+        // A matrix given up is freed once the lock is free: 200 KB back to the system cost more
+        // than a hold of the lock should.
+        const std::shared_ptr<wirkpult::Matrix> weg = std::move(m_.frei_);
         l_.unlock();
     }
+    // The lock is handed on in turn: a mutex lets a thread that has just let go take it again
+    // before a waiting one wakes up, so a routine moving shapes without a pause, or a full
+    // redraw between its pieces, could keep an input handler waiting for ever. A thread that
+    // finds others waiting lets them go first (for a while at the most: a waiter descheduled
+    // for long does not stop the board).
     void nimm() {
         while (m_.vorrang_.load(std::memory_order_relaxed) > 0) std::this_thread::yield();
-        if (l_.mutex())
+        for (int i = 0; i < 2000 && m_.wartende_.load(std::memory_order_relaxed) > 0; ++i) std::this_thread::yield();
+        if (!l_.mutex()) l_ = std::unique_lock(m_.sperre, std::defer_lock);
+        if (!l_.try_lock()) {
+            m_.wartende_.fetch_add(1, std::memory_order_relaxed);
             l_.lock();
-        else
-            l_ = std::unique_lock(m_.sperre);
+            m_.wartende_.fetch_sub(1, std::memory_order_relaxed);
+        }
         gehalten = &eintrag_;
+        if (m_.messen_.load(std::memory_order_relaxed)) seit_ = std::chrono::steady_clock::now();
     }
     std::unique_lock<std::mutex>& sperre() noexcept { return l_; }
 
 private:
+    // With the measurement on (for the benchmarks): each hold of the lock, counted by its length.
+    void gemessen() {
+        if (!m_.messen_.load(std::memory_order_relaxed) || seit_ == std::chrono::steady_clock::time_point{}) return;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - seit_).count();
+        m_.haltezeiten_[Malflaeche::halteklasse(ns)].fetch_add(1, std::memory_order_relaxed);
+        seit_ = {};
+    }
+
     const Malflaeche& m_;
     Gehalten eintrag_;
     std::unique_lock<std::mutex> l_;
+    std::chrono::steady_clock::time_point seit_{};
 };
+
+// Classes of a quarter of a power of two each, from 1 ns; the last holds everything longer.
+std::size_t Malflaeche::halteklasse(std::int64_t ns) noexcept {
+    std::size_t k = 0;
+    for (double grenze = 1.0; k + 1 < anzahlHalteklassen && static_cast<double>(ns) >= grenze; grenze *= 1.189207115)
+        ++k;
+    return k;
+}
+
+void Malflaeche::messeSperre(bool an) {
+    for (auto& z : haltezeiten_) z.store(0);
+    messen_.store(an);
+}
+
+std::chrono::nanoseconds Malflaeche::sperrdauer(double anteil) const {
+    std::uint64_t alle = 0;
+    for (const auto& z : haltezeiten_) alle += z.load();
+    if (alle == 0) return {};
+    const auto ziel = std::min(alle - 1, static_cast<std::uint64_t>(anteil * static_cast<double>(alle)));
+    std::uint64_t bisher = 0;
+    double grenze = 1.0;
+    for (const auto& z : haltezeiten_) {
+        bisher += z.load();
+        if (bisher > ziel) break;
+        grenze *= 1.189207115;
+    }
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(grenze));
+}
 
 namespace {
 
@@ -183,6 +242,13 @@ Bereich Malflaeche::rahmen(const Geo& o) {
     return rahmenDer(*probe_);
 }
 
+std::shared_ptr<wirkpult::Matrix> Malflaeche::frischeMatrix(const wirkpult::Matrix& vorlage) {
+    return std::make_shared<wirkpult::Matrix>(vorlage);
+}
+
+// The matrix given up is let go only when the lock is (see Wache::lass).
+void Malflaeche::ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu) { frei_ = std::exchange(Matrix, std::move(neu)); }
+
 bool Malflaeche::indexPasst() const {
     return indexGueltig_ && Objekte.size() == plaetzeObjekte_.size() && Klickbar.size() == plaetzeKlick_.size();
 }
@@ -216,6 +282,19 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
     w.lass();
     std::lock_guard zeichnerHalt(zeichner_);
     w.nimm();
+    // The operations that change the board wait meanwhile (see Wache); under the lock, also when
+    // a shape's drawing throws.
+    struct Laeuft {
+        Malflaeche& m;
+        explicit Laeuft(Malflaeche& mf) : m(mf) {
+            m.ganzNeuLaeuft_ = true;
+            m.ganzNeuFaden_ = std::this_thread::get_id();
+        }
+        ~Laeuft() {
+            m.ganzNeuLaeuft_ = false;
+            m.ganzNeuFertig_.notify_all();
+        }
+    } laeuft(*this);
     std::shared_ptr<wirkpult::Matrix> neu;
     // The lists are walked by position; between two pieces the lock is free, and any change made
     // meanwhile (it counts in stand_) starts the walk over. After a few tries the last one goes
@@ -229,7 +308,16 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
         const bool inStuecken = versuch < 3;
         const std::uint64_t anfang = stand_;
         const bool anOrt = indexPasst();
-        neu = std::make_shared<wirkpult::Matrix>(schicht_ ? *schicht_ : basis);
+        if (!neu)
+            neu = frischeMatrix(schicht_ ? *schicht_ : basis);
+        else
+            *neu = schicht_ ? *schicht_ : basis;
+        // Filling the fresh matrix counts as a piece of its own.
+        if (inStuecken) {
+            w.lass();
+            w.nimm();
+            if (stand_ != anfang) continue;
+        }
         std::vector<std::uint32_t> objekte, klick;
         if (!anOrt) {
             reserve_->leere();
@@ -274,7 +362,7 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
     if (platz_)
         if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*neu);
     // A fresh matrix, complete before anyone can paint it.
-    Matrix = std::move(neu);
+    ersetzeMatrix(std::move(neu));
     geaendert(Bereich::brett());
 }
 
@@ -354,7 +442,7 @@ bool Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
     }
     bool zeige;
     {
-        Wache w(*this, op);
+        Wache w(*this, op, true);
         if (!w) return false;
         const bool passte = indexPasst();
         Objekte.push_back(o);
@@ -376,7 +464,7 @@ bool Malflaeche::hinzu(std::shared_ptr<Geo> o, const char* op) {
 }
 
 void Malflaeche::AlleZeichnen() {
-    Wache w(*this, "AlleZeichnen");
+    Wache w(*this, "AlleZeichnen", true);
     if (!w) return;
     for (const auto& o : Objekte) o->Zeichnen(*Matrix);
     for (const auto& v : Klickbar)
@@ -385,11 +473,11 @@ void Malflaeche::AlleZeichnen() {
 }
 
 void Malflaeche::ZureckSetzen() {
-    Wache w(*this, "ZureckSetzen");
+    Wache w(*this, "ZureckSetzen", true);
     if (!w) return;
     Objekte.clear();
     Klickbar.clear();
-    Matrix = NewMatrix();
+    ersetzeMatrix(frischeMatrix(basis));
     Selektiert.reset();
     Dragging = false;
     schicht_.reset(); // the paint layer goes with a wipe
@@ -444,7 +532,7 @@ void Malflaeche::taste(const TastenEreignis& k) {
         // The listeners of this moment; one registered during the delivery hears the next key.
         std::vector<std::shared_ptr<TastaturInterface>> hoerer;
         {
-            Wache w(*this, "taste");
+            Wache w(*this, "taste", true);
             if (!w) return;
             tippSchlucken_ = false;
             if (platz_ && platz_->Taste(k.Name)) return platzWeiter(w);
@@ -589,7 +677,7 @@ void Malflaeche::Tapped(const ZeigerEreignis& pe) {
     alsEingabe(*this, [&] {
         Anruf a;
         {
-            Wache w(*this, "Tapped");
+            Wache w(*this, "Tapped", true);
             if (!w) return;
             if (tippSchlucken_) {
                 tippSchlucken_ = false; // the release of a placing's drag
@@ -633,7 +721,7 @@ void Malflaeche::TappedSecondary(const ZeigerEreignis&) {
 
 void Malflaeche::Dragged(const ZiehEreignis& pe) {
     alsEingabe(*this, [&] {
-        Wache w(*this, "Dragged");
+        Wache w(*this, "Dragged", true);
         if (!w) return;
         tippSchlucken_ = false;
         if (platz_) {
@@ -694,7 +782,7 @@ void Malflaeche::Dragged(const ZiehEreignis& pe) {
 
 void Malflaeche::DragEnd() {
     alsEingabe(*this, [&] {
-        Wache w(*this, "DragEnd");
+        Wache w(*this, "DragEnd", true);
         if (!w) return;
         tippSchlucken_ = false;
         if (platz_) {
@@ -880,7 +968,7 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
     if (!o) return meldeNull("LoescheObjekt");
     bool zeige;
     {
-        Wache w(*this, "LoescheObjekt");
+        Wache w(*this, "LoescheObjekt", true);
         if (!w) return;
         const bool passte = indexPasst();
         const auto vorher = passte ? index_->rahmen(o.get()) : std::nullopt;
@@ -922,7 +1010,7 @@ void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_
     if (!o) return meldeNull("VerschiebeObjektNach");
     bool zeige;
     {
-        Wache w(*this, "VerschiebeObjektNach");
+        Wache w(*this, "VerschiebeObjektNach", true);
         if (!w) return;
         const auto vorher = indexPasst() ? index_->rahmen(o.get()) : std::nullopt;
         o->SetX(x);
@@ -937,7 +1025,7 @@ void Malflaeche::AendereText(const std::shared_ptr<Text>& t, std::string text) {
     if (!t) return meldeNull("AendereText");
     bool zeige;
     {
-        Wache w(*this, "AendereText");
+        Wache w(*this, "AendereText", true);
         if (!w) return;
         const auto vorher = indexPasst() ? index_->rahmen(t.get()) : std::nullopt;
         t->Text = std::move(text);
@@ -960,7 +1048,7 @@ std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const
 void Malflaeche::Male(std::int64_t x, std::int64_t y) {
     bool zeige;
     {
-        Wache w(*this, "Male");
+        Wache w(*this, "Male", true);
         if (!w) return;
         if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
         schicht_->setzePunkt(x, y);
@@ -977,7 +1065,7 @@ void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const Linie strich(x1, y1, x2, y2);
     bool zeige;
     {
-        Wache w(*this, "MaleLinie");
+        Wache w(*this, "MaleLinie", true);
         if (!w) return;
         if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
         strich.Zeichnen(*schicht_);
@@ -1014,7 +1102,7 @@ std::shared_ptr<Verschiebbar> Malflaeche::NeuesElementHinzu(std::string name, st
     v->Empfaenger = empfaenger ? std::move(empfaenger) : NewZiehbar();
     bool zeige;
     {
-        Wache w(*this, "NeuesElementHinzu");
+        Wache w(*this, "NeuesElementHinzu", true);
         if (!w) return nullptr;
         const bool passte = indexPasst();
         Klickbar.push_back(v);

@@ -3,6 +3,7 @@
 // operations that change it, turn it into the picture and route input into it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ereignisse.hpp"
@@ -110,6 +112,11 @@ public:
     bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert = nullptr) const;
     // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
     void geaendertBisher(Bereich& b) const;
+    // For the benchmarks: measure how long the surface holds its lock from now on (off: not),
+    // and how long the share `anteil` of the holds measured at most lasted (0.5: the median,
+    // 1.0: the longest; to within a fifth). Costs one load of a flag per hold while off.
+    void messeSperre(bool an);
+    std::chrono::nanoseconds sperrdauer(double anteil) const;
     // The zoom field and the raster, as last set (none before), read without the surface's
     // lock: the wheel and the repaint requests never wait for a redraw.
     std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
@@ -277,6 +284,7 @@ private:
     std::shared_ptr<Platzierung> platz_; // the placing waited for, if any; guarded by sperre
     std::atomic<bool> platzWartet_{false}; // platz_ is set, readable without the lock
     mutable std::atomic<int> vorrang_{0};  // threads in versucheSchnappe: the others step aside
+    mutable std::atomic<int> wartende_{0}; // threads waiting for sperre: who has just had it waits
 
     // Raster and Zoomfeld as last set, and the exception target, for readers that must not
     // take sperre.
@@ -300,6 +308,16 @@ private:
     std::unique_ptr<wirkpult::Matrix> probe_;       // for the boxes of learners' own shapes
     std::uint64_t stand_ = 0;
     std::mutex zeichner_;
+    mutable std::shared_ptr<wirkpult::Matrix> frei_; // the matrix given up, until the lock is free
+    std::shared_ptr<wirkpult::Matrix> frischeMatrix(const wirkpult::Matrix& vorlage);
+    void ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu);
+    mutable std::atomic<bool> messen_{false};
+    static constexpr std::size_t anzahlHalteklassen = 160; // up to some 10^12 ns
+    static std::size_t halteklasse(std::int64_t ns) noexcept;
+    mutable std::array<std::atomic<std::uint64_t>, anzahlHalteklassen> haltezeiten_{};
+    bool ganzNeuLaeuft_ = false;            // a full redraw in pieces is under way ...
+    std::thread::id ganzNeuFaden_;          // ... on this thread
+    mutable std::condition_variable ganzNeuFertig_;
     std::unique_ptr<Bereich> vorschau_;             // where the placing's preview was drawn
     std::unique_ptr<Bereich> neu_;                  // the cells changed since the last picture
     mutable std::mutex neuSperre_;                  // for neu_, besides sperre (the painting reads it)
