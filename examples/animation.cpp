@@ -39,7 +39,4 @@ void lauf(Wirkpult* wp) {
     }
 }
 
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
+WIRKPULT_START(lauf);

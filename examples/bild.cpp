@@ -27,7 +27,4 @@ void lauf(Wirkpult* wp) {
     wp->TextZeigen("Fertig: " + zeile->Text);
 }
 
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
+WIRKPULT_START(lauf);

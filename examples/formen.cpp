@@ -55,9 +55,4 @@ void lauf(Wirkpult* wp) {
     wp->WillMausinfo(pinsel);
 }
 
-#ifndef WIRKPULT_OHNE_MAIN
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
-#endif
+WIRKPULT_START(lauf);

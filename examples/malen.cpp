@@ -23,7 +23,4 @@ void lauf(Wirkpult* wp) {
     }
 }
 
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
+WIRKPULT_START(lauf);

@@ -32,9 +32,5 @@ void lauf(Wirkpult* wp) {
     wp->NeuerText(10, 20, "Linke Taste: zeichnen, rechte: wischen");
 }
 
-#ifndef WIRKPULT_OHNE_MAIN
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
-#endif
+// The program's main, which the teacher's test (pruefstand/stift.cpp) leaves out.
+WIRKPULT_START(lauf);

@@ -31,7 +31,4 @@ void lauf(Wirkpult* wp) {
     // The routine may end here: the window stays open and the entries stay draggable.
 }
 
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
+WIRKPULT_START(lauf);

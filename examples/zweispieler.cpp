@@ -59,9 +59,5 @@ void lauf(Wirkpult* wp) {
     }
 }
 
-#ifndef WIRKPULT_OHNE_MAIN
-int main() {
-    NewWirkpult(lauf);
-    return 0;
-}
-#endif
+// The program's main, which the teacher's test (pruefstand/schlaeger.cpp) leaves out.
+WIRKPULT_START(lauf);

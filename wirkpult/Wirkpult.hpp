@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "Kreis.hpp"
 #include "Linie.hpp"
@@ -164,3 +165,21 @@ float zufallsBruch();
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f);
 
 } // namespace wirkpult
+
+// The program's start, written once after the routine: WIRKPULT_START(lauf); is main, which
+// opens the window with lauf. A teacher's test links the learner's file into a test program
+// that has a main of its own, so a build that defines WIRKPULT_OHNE_MAIN gets no main from it,
+// only a check that lauf takes a board, and the routine stays for the test bench. Both forms
+// end in a static_assert, so that the line wants its semicolon in either build.
+#ifdef WIRKPULT_OHNE_MAIN
+#define WIRKPULT_START(routine)                                                              \
+    static_assert(std::is_invocable_v<decltype((routine)), ::wirkpult::Wirkpult*>,           \
+                  "WIRKPULT_START: die Routine muss ein wirkpult::Wirkpult* nehmen")
+#else
+#define WIRKPULT_START(routine)                                                              \
+    int main() {                                                                             \
+        ::wirkpult::NewWirkpult(routine);                                                    \
+        return 0;                                                                            \
+    }                                                                                        \
+    static_assert(true)
+#endif
