@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace wirkpult {
 
@@ -24,8 +26,12 @@ public:
     // A user begins (the first one starts the capture); where its part of the store begins,
     // -1 without a capture.
     std::int64_t an();
-    // What was caught from ab on; "" for -1.
-    std::string lies(std::int64_t ab);
+    // Where the store ends now, once stdio has written on what it held for it; -1 without a
+    // capture. The positions a bench's calls begin and end at, for Ausgabestrecken.
+    std::int64_t stelle();
+    // What was caught from ab up to bis, store positions as an() and stelle() give them; ""
+    // for -1.
+    std::string lies(std::int64_t ab, std::int64_t bis);
     // A user is done (the last one ends the capture and writes everything on).
     void ab();
 
@@ -42,6 +48,46 @@ private:
     int frueher_ = -1; // the descriptor 1 had before
     bool speicher_ = true;
     bool dateien_ = true;
+};
+
+// The stretches of the store that belong to one bench's routine (Pruefstand.hpp, "Standard
+// output"): each from the start of a bench's call, and up to its end when the call left the
+// board resting, or else on to the end of the next call that does. What comes between a call
+// that left the board resting and the next call is the test's own. Positions of -1 (no
+// capture) are ignored.
+class Ausgabestrecken {
+public:
+    using Strecke = std::pair<std::int64_t, std::int64_t>; // from, up to
+
+    // A call begins with the store at stelle; an open stretch goes on. A stretch that ended
+    // right there goes on as well, so that calls with nothing between them give one stretch.
+    void beginne(std::int64_t stelle) {
+        if (stelle < 0 || offenAb_ >= 0) return;
+        if (!fertig_.empty() && fertig_.back().second == stelle) {
+            offenAb_ = fertig_.back().first;
+            fertig_.pop_back();
+        } else {
+            offenAb_ = stelle;
+        }
+    }
+    // The call ends with the store at stelle; ruhig: it left the board resting.
+    void ende(std::int64_t stelle, bool ruhig) {
+        if (stelle < 0 || offenAb_ < 0 || !ruhig) return;
+        fertig_.emplace_back(offenAb_, stelle);
+        offenAb_ = -1;
+    }
+    // Whether the last call left the board busy, so that its stretch goes on.
+    bool offen() const noexcept { return offenAb_ >= 0; }
+    // The stretches so far, an open one up to stelle.
+    std::vector<Strecke> bis(std::int64_t stelle) const {
+        std::vector<Strecke> alle = fertig_;
+        if (offenAb_ >= 0 && stelle >= offenAb_) alle.emplace_back(offenAb_, stelle);
+        return alle;
+    }
+
+private:
+    std::vector<Strecke> fertig_;
+    std::int64_t offenAb_ = -1;
 };
 
 // Gives the calling thread, until it ends, a stack of its own for the capture's crash

@@ -182,15 +182,22 @@ std::int64_t Ausgabefang::an() {
     return datei_ >= 0 ? groesse(datei_) : -1;
 }
 
-std::string Ausgabefang::lies(std::int64_t ab) {
+std::int64_t Ausgabefang::stelle() {
+    std::lock_guard l(m_);
+    std::fflush(stdout);
+    return datei_ >= 0 ? groesse(datei_) : -1;
+}
+
+std::string Ausgabefang::lies(std::int64_t ab, std::int64_t bis) {
     std::lock_guard l(m_);
     std::fflush(stdout);
     std::string s;
-    if (datei_ < 0 || ab < 0) return s;
+    if (datei_ < 0 || ab < 0 || bis <= ab) return s;
     char puffer[4096];
     jedesStueck(datei_, ab, puffer, sizeof puffer, [&](const char* p, std::size_t n) {
-        s.append(p, n);
-        return true;
+        const std::size_t fehlt = static_cast<std::size_t>(bis - ab) - s.size();
+        s.append(p, std::min(n, fehlt));
+        return s.size() < static_cast<std::size_t>(bis - ab);
     });
     return s;
 }

@@ -5,7 +5,8 @@
 namespace wirkpult {
 
 std::int64_t Ausgabefang::an() { return -1; }
-std::string Ausgabefang::lies(std::int64_t) { return {}; }
+std::int64_t Ausgabefang::stelle() { return -1; }
+std::string Ausgabefang::lies(std::int64_t, std::int64_t) { return {}; }
 void Ausgabefang::ab() {}
 void Ausgabefang::erlaube(bool speicher, bool dateien) {
     std::lock_guard l(m_);

@@ -1,7 +1,10 @@
 #include "Pruefstand.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -106,14 +109,48 @@ struct Pruefstand::Teile {
     bool gestartet = false;
     std::optional<std::uint64_t> saat;
     std::chrono::milliseconds geduld = grundgeduld;
-    std::int64_t ausgabeAb = -1;
+    std::int64_t ausgabeAb = -1; // -1: no capture
+    Ausgabestrecken strecken;     // the routine's part of the capture
+    int rufe = 0;                 // the calls under way, nested ones included
+    bool ruht = true;             // whether the call under way leaves the board resting, so far
 };
 
 namespace {
 
-// Hands f to the event thread. It counts as open until it has run; an exception it throws is
-// kept as the bench's.
-void schickeAn(const std::shared_ptr<Kern>& k, Ereignisfaden& faden, std::function<void()> f) {
+// One call of the bench as the capture sees it: the outermost of nested calls begins a
+// stretch of the routine's output and ends it, unless the call leaves the board busy. What
+// happened last in the call says which: a wait that found the board resting or gave up
+// (warteBis), or work handed to the event thread or a start, which make it busy; a call that
+// did none of these leaves the board as the call before left it.
+class Ruf {
+public:
+    explicit Ruf(Teile& t) : t_(t), aussen_(t.rufe++ == 0) {
+        if (!aussen_ || t_.ausgabeAb < 0) return;
+        t_.ruht = !t_.strecken.offen();
+        t_.strecken.beginne(Ausgabefang::eins().stelle());
+    }
+    ~Ruf() {
+        --t_.rufe;
+        if (!aussen_ || t_.ausgabeAb < 0) return;
+        try {
+            t_.strecken.ende(Ausgabefang::eins().stelle(), t_.ruht);
+        } catch (const std::bad_alloc&) {
+            // No memory to note the stretch: its output is left out of Ausgabe(), not lost.
+        }
+    }
+    Ruf(const Ruf&) = delete;
+    Ruf& operator=(const Ruf&) = delete;
+
+private:
+    Teile& t_;
+    bool aussen_;
+};
+
+// Hands f to the event thread, which leaves the board busy. It counts as open until it has
+// run; an exception it throws is kept as the bench's.
+void schickeAn(Teile& t, const std::shared_ptr<Kern>& k, std::function<void()> f) {
+    t.ruht = false;
+    Ereignisfaden& faden = *t.ereignisse;
     {
         std::lock_guard l(k->m);
         ++k->offen;
@@ -236,7 +273,7 @@ public:
             RollEreignis r;
             static_cast<ZeigerEreignis&>(r) = s_.ort;
             r.DY = n > 0 ? 10.0f : -10.0f;
-            schickeAn(k_, *t_.ereignisse, [mal = mal_, n, r] {
+            schickeAn(t_, k_, [mal = mal_, n, r] {
                 // The cell under the pointer before the notch's own zoom step.
                 const float z = mal->Zoom.load();
                 mal->zeigerRad(n, zelleBei(r.X, z), zelleBei(r.Y, z));
@@ -264,7 +301,7 @@ private:
     void melde(const std::vector<Geste::Folge>& folgen, Geste::Knopf k) {
         if (folgen.empty()) return;
         // One event of the window: what the rule made of it goes as one piece of work.
-        schickeAn(k_, *t_.ereignisse, [mal = mal_, folgen, z = s_.ort, k, zoom = mal_->Zoom.load()] {
+        schickeAn(t_, k_, [mal = mal_, folgen, z = s_.ort, k, zoom = mal_->Zoom.load()] {
             for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k, zoom);
         });
     }
@@ -330,7 +367,7 @@ void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_p
                 if (!unten(t.zeiger, Geste::Knopf::Primaer)) zeiger.druck(1, 1, Geste::Knopf::Primaer);
                 zeiger.los(1, 1, Geste::Knopf::Primaer);
             } else {
-                schickeAn(kern, *t.ereignisse, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
+                schickeAn(t, kern, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
             }
             tippen = !tippen;
             continue;
@@ -436,6 +473,7 @@ void Pruefstand::Zufallsstart(std::uint64_t seed) {
 void Pruefstand::Start() {
     Teile& t = *teile_;
     if (t.gestartet) return;
+    Ruf ruf(t);
     saeeZumStart(t.saat);
     {
         // Before the thread exists, which may be done before this line would come after it.
@@ -468,6 +506,7 @@ void Pruefstand::Start() {
     }
     t.gestartet = true;
     t.routine = nullptr;
+    t.ruht = false;
 }
 
 // ---- waiting -------------------------------------------------------------------------------
@@ -477,6 +516,7 @@ void Pruefstand::Geduld(std::chrono::milliseconds d) {
 }
 
 bool Pruefstand::Warte() {
+    Ruf ruf(*teile_);
     Start();
     return warteBis(Uhrzeit::now() + teile_->geduld);
 }
@@ -506,11 +546,15 @@ bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
         }
         Sperre l(k.m);
         // Nothing changed while the three were read: they hold together with the rest.
-        if (k.aenderung == stand && k.ruhig(platz, uhrLaeuft, startLesung)) return true;
+        if (k.aenderung == stand && k.ruhig(platz, uhrLaeuft, startLesung)) {
+            teile_->ruht = true;
+            return true;
+        }
         const auto jetzt = Uhrzeit::now();
         if (jetzt >= frist) {
             const std::string wer = k.unruhig(platz);
             l.unlock();
+            teile_->ruht = false;
             if (teile_->geduld > std::chrono::milliseconds::zero())
                 melde("Pruefstand:Geduld", "Pruefstand: das Brett kam in " + geduldText(teile_->geduld) +
                                                " (Geduld) nicht zur Ruhe: " + wer +
@@ -524,6 +568,7 @@ bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
 }
 
 bool Pruefstand::Uhr(std::int64_t ms) {
+    Ruf ruf(*teile_);
     Start();
     const auto frist = Uhrzeit::now() + teile_->geduld;
     if (!warteBis(frist)) return false;
@@ -536,7 +581,7 @@ bool Pruefstand::Uhr(std::int64_t ms) {
 
 // ---- input ---------------------------------------------------------------------------------
 
-void Pruefstand::schicke(std::function<void()> f) { schickeAn(kern_, *teile_->ereignisse, std::move(f)); }
+void Pruefstand::schicke(std::function<void()> f) { schickeAn(*teile_, kern_, std::move(f)); }
 
 namespace {
 
@@ -599,6 +644,7 @@ void Pruefstand::lasseLos(const std::string& name) {
 // delays nothing, and its release follows it on the event thread all the same.
 void Pruefstand::Taste(const std::string& name) {
     pruefeTaste("Taste", name);
+    Ruf ruf(*teile_);
     Warte();
     halte(name);
     lasseLos(name);
@@ -606,6 +652,7 @@ void Pruefstand::Taste(const std::string& name) {
 
 void Pruefstand::TasteHalten(const std::string& name) {
     pruefeTaste("TasteHalten", name);
+    Ruf ruf(*teile_);
     Warte();
     halte(name);
 }
@@ -615,6 +662,7 @@ void Pruefstand::TasteLoslassen(const std::string& name) {
     if (!gehalten(*teile_, name))
         throw std::logic_error("Pruefstand::TasteLoslassen(\"" + name +
                                "\"): die Taste ist nicht gehalten (TasteHalten fehlt)");
+    Ruf ruf(*teile_);
     Warte();
     lasseLos(name);
 }
@@ -622,11 +670,13 @@ void Pruefstand::TasteLoslassen(const std::string& name) {
 void Pruefstand::MausDruecken(std::int64_t x, std::int64_t y, const std::string& knopf) {
     const Geste::Knopf k = knopfNamens("MausDruecken", knopf);
     pruefeKnopf(*teile_, "MausDruecken", k, false);
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger(*teile_, kern_).druck(x, y, k);
 }
 
 void Pruefstand::MausBewegen(std::int64_t x, std::int64_t y) {
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger(*teile_, kern_).gehe(x, y, true);
 }
@@ -634,17 +684,20 @@ void Pruefstand::MausBewegen(std::int64_t x, std::int64_t y) {
 void Pruefstand::MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf) {
     const Geste::Knopf k = knopfNamens("MausLoslassen", knopf);
     pruefeKnopf(*teile_, "MausLoslassen", k, true);
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger(*teile_, kern_).los(x, y, k);
 }
 
 void Pruefstand::Rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger(*teile_, kern_).rad(schritte, x, y);
 }
 
 void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
     pruefeKnopf(*teile_, "Tippen", Geste::Knopf::Primaer, false);
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
     zeiger.druck(x, y, Geste::Knopf::Primaer);
@@ -653,6 +706,7 @@ void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
 
 void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     pruefeKnopf(*teile_, "Ziehen", Geste::Knopf::Primaer, false);
+    Ruf ruf(*teile_);
     Warte();
     BankZeiger zeiger(*teile_, kern_);
     zeiger.druck(x0, y0, Geste::Knopf::Primaer);
@@ -670,6 +724,7 @@ void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 }
 
 void Pruefstand::Zoom(const std::string& text) {
+    Ruf ruf(*teile_);
     Warte();
     const auto feld = pult().Mal->zoomfeld();
     schicke([feld, text] {
@@ -701,6 +756,7 @@ bool kopiereZellen(const Malflaeche& mal, Matrix& ziel, Uhrzeit::time_point fris
 } // namespace
 
 bool Pruefstand::zellen(Matrix& m, const char* wer, const char* sonst) {
+    Ruf ruf(*teile_);
     Start();
     const auto frist = Uhrzeit::now() + teile_->geduld;
     warteBis(frist);
@@ -748,29 +804,37 @@ std::vector<Zelle> Pruefstand::Zellen() {
 }
 
 std::string Pruefstand::ZeitLabel() {
+    Ruf ruf(*teile_);
     Warte();
     return pult().LabelTime->Text();
 }
 
 std::string Pruefstand::TextLabel() {
+    Ruf ruf(*teile_);
     Warte();
     return pult().LabelText->Text();
 }
 
 std::string Pruefstand::Ausgabe() {
+    Ruf ruf(*teile_);
     Warte();
     if (teile_->ausgabeAb < 0)
         melde("Pruefstand:Ausgabe", "Pruefstand::Ausgabe(): die Standardausgabe wird nicht aufgefangen, Ausgabe() "
                                     "gibt \"\"; was die Routine ausgab, ging gleich in die echte Standardausgabe.");
-    return Ausgabefang::eins().lies(teile_->ausgabeAb);
+    Ausgabefang& fang = Ausgabefang::eins();
+    std::string s;
+    for (const auto& [ab, bis] : teile_->strecken.bis(fang.stelle())) s += fang.lies(ab, bis);
+    return s;
 }
 
 float Pruefstand::Zoomfaktor() {
+    Ruf ruf(*teile_);
     Warte();
     return pult().Mal->Zoom.load();
 }
 
 bool Pruefstand::Fertig() {
+    Ruf ruf(*teile_);
     Warte();
     std::lock_guard l(kern_->m);
     return kern_->lauf == Lauf::Fertig;
@@ -784,6 +848,7 @@ std::string Pruefstand::Ausnahme() {
 }
 
 std::vector<std::string> Pruefstand::Ausnahmen() {
+    Ruf ruf(*teile_);
     Warte();
     std::lock_guard l(kern_->m);
     return kern_->ausnahmen;
@@ -797,6 +862,168 @@ bool Pruefstand::SpeichereBild(const std::string& pfad) {
         return false;
     }
     return zellen(*m, "SpeichereBild()", "es wird kein Bild gespeichert.") && bilddatei::speichereZellen(*m, pfad);
+}
+
+// ---- comparing -----------------------------------------------------------------------------
+
+namespace {
+
+// The picture of a failed comparison: expected, board and difference side by side, each cell
+// a square of pixels, the parts apart by a gap of another grey than the difference's.
+constexpr std::uint8_t grauGesetzt = 0, grauLeer = 255, grauUnterschied = 128, grauLuecke = 192;
+constexpr std::int64_t lueckeBreite = 8;    // pixels between two parts
+constexpr std::int64_t kleinsteSeite = 256; // a small part is enlarged to about this many pixels
+constexpr std::int64_t groessterMassstab = 16;
+constexpr std::int64_t meisteBildpunkte = std::int64_t{1} << 26; // beyond this: no picture
+
+// What a part of the board should hold: breite x hoehe cells from (x, y), row by row.
+struct Soll {
+    i128 x = 0, y = 0;
+    std::int64_t breite = 0, hoehe = 0;
+    std::vector<bool> zellen;
+    bool bei(std::int64_t i, std::int64_t j) const { return zellen[static_cast<std::size_t>(j * breite + i)]; }
+};
+
+// A cell of the board; off the board every cell is clear.
+bool gesetzt(const Matrix& m, i128 x, i128 y) {
+    return x >= 0 && x < Breite && y >= 0 && y < Hoehe &&
+           m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+// The expected cells of an AlsText-style text from (x, y): one line per row, '#' set, '.'
+// clear, the last line with or without its '\n'. Anything else is the test's mistake.
+Soll sollAusText(std::int64_t x, std::int64_t y, const std::string& text, const std::string& name) {
+    Soll soll{x, y, 0, 0, {}};
+    const auto fehler = [&](const std::string& was) {
+        return std::invalid_argument("Pruefstand::Vergleiche(\"" + name + "\"): Zeile " +
+                                     std::to_string(soll.hoehe + 1) + " des erwarteten Textes " + was);
+    };
+    for (std::size_t anfang = 0; anfang < text.size();) {
+        const std::size_t ende = std::min(text.find('\n', anfang), text.size());
+        const auto laenge = static_cast<std::int64_t>(ende - anfang);
+        if (soll.hoehe == 0) soll.breite = laenge;
+        if (laenge != soll.breite)
+            throw fehler("ist " + std::to_string(laenge) + " Zellen breit, die erste " + std::to_string(soll.breite) +
+                         "; jede Zeile ist eine Reihe gleich vieler Zellen");
+        for (std::size_t i = anfang; i < ende; ++i) {
+            if (text[i] != '#' && text[i] != '.')
+                throw fehler(std::string("hat das Zeichen '") + text[i] +
+                             "'; gemeint sind '#' (gesetzt) und '.' (leer), wie AlsText sie schreibt");
+            soll.zellen.push_back(text[i] == '#');
+        }
+        ++soll.hoehe;
+        anfang = ende + 1;
+    }
+    return soll;
+}
+
+// The file for a name: vergleich-<name>.png, with every character but letters, digits, '-'
+// and '_' as '_', in the folder that WIRKPULT_VERGLEICHSBILDER names (made if need be), else
+// in the working directory.
+std::string bildpfad(const std::string& name) {
+    std::string datei = "vergleich-";
+    for (const char c : name) {
+        const bool erlaubt = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        datei += erlaubt ? c : '_';
+    }
+    if (name.empty()) datei += "brett";
+    datei += ".png";
+    const char* ordner = std::getenv("WIRKPULT_VERGLEICHSBILDER");
+    if (!ordner || !*ordner) return datei;
+    std::error_code egal;
+    std::filesystem::create_directories(std::filesystem::path(ordner), egal);
+    std::string pfad = ordner;
+    if (pfad.back() != '/') pfad += '/';
+    return pfad + datei;
+}
+
+// The three parts as PNG bytes; "" when the picture would be too large.
+std::string vergleichsbild(const Soll& soll, const Matrix& ist) {
+    const std::int64_t seite = std::max(soll.breite, soll.hoehe);
+    const std::int64_t k = std::clamp<std::int64_t>(kleinsteSeite / seite, 1, groessterMassstab);
+    const i128 breite = 3 * i128{soll.breite} * k + 2 * lueckeBreite, hoehe = i128{soll.hoehe} * k;
+    if (breite * hoehe > meisteBildpunkte) return "";
+    const auto b = static_cast<std::int64_t>(breite), teil = soll.breite * k + lueckeBreite;
+    std::vector<std::uint8_t> punkte(static_cast<std::size_t>(breite * hoehe), grauLuecke);
+    for (std::int64_t j = 0; j < soll.hoehe; ++j)
+        for (std::int64_t i = 0; i < soll.breite; ++i) {
+            const bool s = soll.bei(i, j), w = gesetzt(ist, soll.x + i, soll.y + j);
+            const std::uint8_t grau[3] = {s ? grauGesetzt : grauLeer, w ? grauGesetzt : grauLeer,
+                                          s != w ? grauUnterschied : grauLeer};
+            for (std::int64_t n = 0; n < 3; ++n)
+                for (std::int64_t dy = 0; dy < k; ++dy) {
+                    auto* zeile = &punkte[static_cast<std::size_t>((j * k + dy) * b + n * teil + i * k)];
+                    std::fill(zeile, zeile + k, grau[n]);
+                }
+        }
+    return bilddatei::pngGrau(static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(hoehe), punkte);
+}
+
+std::string zellText(i128 x, i128 y) {
+    if (x < 0 || x >= Breite || y < 0 || y >= Hoehe) return "ausserhalb des Bretts";
+    return "Zelle (" + std::to_string(static_cast<std::int64_t>(x)) + ", " + std::to_string(static_cast<std::int64_t>(y)) + ")";
+}
+
+// Each failed comparison is told: a message kind of its own.
+std::atomic<std::uint64_t> vergleichsNummer{0};
+
+// The board against what it should hold; on a difference the picture and the message.
+bool vergleicheMit(const Matrix& ist, const Soll& soll, const std::string& name, bool alsText) {
+    std::int64_t anders = 0, erstesI = 0, erstesJ = 0;
+    for (std::int64_t j = 0; j < soll.hoehe; ++j)
+        for (std::int64_t i = 0; i < soll.breite; ++i)
+            if (soll.bei(i, j) != gesetzt(ist, soll.x + i, soll.y + j) && anders++ == 0) {
+                erstesI = i;
+                erstesJ = j;
+            }
+    if (anders == 0) return true;
+
+    std::string text = "Pruefstand::Vergleiche(\"" + name + "\"): " + std::to_string(anders) +
+                       (anders == 1 ? " Zelle weicht" : " Zellen weichen") + " ab, die erste ";
+    if (alsText)
+        text += "in Zeile " + std::to_string(erstesJ + 1) + ", Spalte " + std::to_string(erstesI + 1) +
+                " des erwarteten Textes (" + zellText(soll.x + erstesI, soll.y + erstesJ) + ")";
+    else
+        text += "bei " + zellText(soll.x + erstesI, soll.y + erstesJ);
+    text += soll.bei(erstesI, erstesJ) ? ": erwartet gesetzt, auf dem Brett leer. " : ": erwartet leer, auf dem Brett gesetzt. ";
+    const std::string pfad = bildpfad(name);
+    std::string bild;
+    try {
+        bild = vergleichsbild(soll, ist);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!bild.empty() && bilddatei::schreibeGanz(pfad, bild)) {
+        std::error_code egal;
+        const auto ganz = std::filesystem::absolute(std::filesystem::path(pfad), egal);
+        text += "Das Bild dazu: " + (ganz.empty() ? pfad : ganz.string()) +
+                " (links erwartet, in der Mitte das Brett, rechts grau, was abweicht)";
+    } else {
+        text += "Ein Bild dazu liess sich nicht nach " + pfad + " schreiben" +
+                (bild.empty() ? std::string(" (zu gross oder kein Speicher)") : std::string());
+    }
+    melde("Pruefstand:Vergleiche:" + std::to_string(++vergleichsNummer), text);
+    return false;
+}
+
+} // namespace
+
+bool Pruefstand::Vergleiche(const Matrix& erwartet, const std::string& name) {
+    Soll soll{0, 0, Breite, Hoehe, {}};
+    soll.zellen.resize(static_cast<std::size_t>(Breite * Hoehe));
+    for (std::int64_t y = 0; y < Hoehe; ++y)
+        for (std::int64_t x = 0; x < Breite; ++x)
+            soll.zellen[static_cast<std::size_t>(y * Breite + x)] =
+                erwartet.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    auto ist = std::make_unique<Matrix>();
+    zellen(*ist, "Vergleiche()", "verglichen wird ein leeres Brett.");
+    return vergleicheMit(*ist, soll, name, false);
+}
+
+bool Pruefstand::Vergleiche(std::int64_t x, std::int64_t y, const std::string& erwartet, const std::string& name) {
+    const Soll soll = sollAusText(x, y, erwartet, name);
+    auto ist = std::make_unique<Matrix>();
+    zellen(*ist, "Vergleiche()", "verglichen wird ein leeres Brett.");
+    return vergleicheMit(*ist, soll, name, true);
 }
 
 Wirkpult* Pruefstand::Pult() const noexcept { return teile_->wp.get(); }

@@ -58,17 +58,40 @@
 //
 // Standard output. While a bench lives, the process's standard output (file descriptor 1,
 // so printf, puts, std::cout and the stopwatch's own console line alike) goes into a store in
-// memory (where the system has none: a temporary file in TMPDIR, else in /tmp); Ausgabe()
-// reads what arrived since this bench began. When the last bench ends, everything is written
-// on to the real standard output, in order, so nothing is lost, only delayed; a process that
-// dies before (a crash of the routine: a bad pointer, a recursion without end, abort, an
-// uncaught exception; or std::exit) still writes on first what had reached the descriptor
-// (what stdio still buffered is lost to a crash). It catches all of the process's output in
-// that time, a test framework's own messages included. Benches that overlap in time share one
-// capture; other redirections of descriptor 1 must nest with it (begin after the bench and
+// memory (where the system has none: a temporary file in TMPDIR, else in /tmp). That catches
+// all of the process's output, the test framework's own lines and failure messages included,
+// and Ausgabe() gives the routine's part of it. The routine, its listeners and its stopwatch
+// run while this bench's calls wait for the board to rest; between two calls the test runs,
+// and the board rests, unless the call before left it busy: an input hands its events over
+// and returns (a listener then runs while the test goes on, a placing may wake the routine),
+// a wait may give up. So Ausgabe() holds what arrived from the start of each call of this
+// bench (stdio's buffer written on first) to its return, and what arrived after a call that
+// left the board busy until the next call began. Left out: what came before the bench's first
+// call, between a call that left the board resting and the next one (the test's own), and
+// what a thread of the routine's own writes while the board rests. A line the test itself
+// prints right after an input, before the next call, counts as the routine's; a failed check
+// of a reading (EXPECT_EQ(stand.AlsText(...), ...)) is printed after the reading, when the
+// board rests, so it does not. When the last bench ends, everything is written on to the real
+// standard output, in order, so nothing is lost, only delayed; a process that dies before (a
+// crash of the routine: a bad pointer, a recursion without end, abort, an uncaught exception;
+// or std::exit) still writes on first what had reached the descriptor (what stdio still
+// buffered is lost to a crash). Benches that overlap in time share one capture, each with its
+// own calls; other redirections of descriptor 1 must nest with it (begin after the bench and
 // end before it, or the other way round). Where nothing can take the output, and on Windows,
 // there is no capture: the output goes on as it comes, Ausgabe() stays empty, and a message
 // says so.
+//
+// Comparing. Vergleiche holds the board, or a part of it, against the cells it should hold.
+// On a difference it writes one PNG, vergleich-<name>.png, into the folder that the
+// environment variable WIRKPULT_VERGLEICHSBILDER names (made if need be), else into the
+// working directory (under ctest: the test's build folder, beside its log). It shows three
+// parts side by side, with light grey gaps between them: the expected cells, the board's,
+// both black on white, and in mid-grey on white the cells that differ; each cell is one pixel,
+// or a square of up to 16 for a small part, so that the larger side has about 256. A German
+// message on standard error says how many cells differ, where the first is, and where the
+// picture lies, and the call answers false: EXPECT_TRUE(stand.Vergleiche(haus, "haus")) fails
+// with the path beside it. A picture of an earlier failure stays until one of the same name
+// replaces it.
 //
 // The end. The destructor lets the routine come to an end for up to abschiedsfrist: from
 // then on Pause returns at once (for the routine and the listeners, up to a few dozen times
@@ -212,7 +235,7 @@ public:
     // The texts of the time label ("0000" at the start) and of the text label ("Wirkpult").
     std::string ZeitLabel();
     std::string TextLabel();
-    // What reached the standard output since this bench was built (see above).
+    // What the routine wrote to standard output during this bench's calls (see above).
     std::string Ausgabe();
     // The zoom the board is shown at.
     float Zoomfaktor();
@@ -230,6 +253,17 @@ public:
     // Writes the board as a PNG, as Wirkpult::SpeichereBild does (false as well when the
     // surface stays taken, see above).
     bool SpeichereBild(const std::string& pfad);
+    // Whether the board holds exactly the cells of erwartet (see "Comparing" above for what a
+    // difference gives). name names the picture (letters, digits, '-' and '_'; any other
+    // character becomes '_').
+    bool Vergleiche(const Matrix& erwartet, const std::string& name);
+    // The same for the part of the board with its top-left corner on cell (x, y), given as
+    // AlsText gives it: one line per row, each as long as the first, '#' for a set cell and '.'
+    // for a clear one, the last '\n' optional (so AlsText(x, y, ...) of a board that is right
+    // fits). Cells off the board count as clear, at any x and y. A text of other characters or
+    // of unequal lines throws std::invalid_argument with a German message, before anything
+    // happens. An empty text matches.
+    bool Vergleiche(std::int64_t x, std::int64_t y, const std::string& erwartet, const std::string& name);
 
     // The board object, for what the calls above do not cover; it lives as long as the
     // bench. Does not start the routine and does not wait.

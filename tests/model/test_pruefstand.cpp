@@ -306,11 +306,14 @@ TEST(Pruefstand, LabelsAndStandardOutputOfTheRoutine) {
         EXPECT_EQ(stand.TextLabel(), "Hallo");
         EXPECT_EQ(stand.ZeitLabel(), "0000");
         EXPECT_EQ(stand.Ausgabe(), "eins\nzwei\nVersuch laufenden Timer zu starten\nohne Zeilenende");
-        Pruefstand zweiter(nullptr); // a second bench sees only what came after it began
-        std::printf("drei\n");
+        // A second bench sees only what its own routine wrote, after it began.
+        Pruefstand zweiter([](Wirkpult*) { std::printf("drei\n"); });
         EXPECT_EQ(zweiter.Ausgabe(), "drei\n");
         EXPECT_EQ(zweiter.TextLabel(), "Wirkpult");
-        EXPECT_TRUE(zweiter.Fertig()); // an empty routine does nothing
+        EXPECT_TRUE(zweiter.Fertig());
+        Pruefstand leer(nullptr); // an empty routine does nothing
+        EXPECT_EQ(leer.Ausgabe(), "");
+        EXPECT_TRUE(leer.Fertig());
     }
     danach = testing::internal::GetCapturedStdout();
     EXPECT_EQ(danach, "eins\nzwei\nVersuch laufenden Timer zu starten\nohne Zeilenendedrei\n");
