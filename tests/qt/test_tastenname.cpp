@@ -1,10 +1,15 @@
 // The key-naming rule, on key data as the toolkit hands it over; no window needed.
 #include "wirkpult/qt/Tastenname.hpp"
+#ifndef _WIN32
+#include "wirkpult/qt/Tastenbelegung.hpp"
+#endif
 
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,5 +204,80 @@ TEST(Tastenname, SynthetischeEreignisse) {
     const QKeyEvent raute(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, "#");
     EXPECT_EQ(tastenname(raute), std::nullopt);
 }
+
+#ifndef _WIN32
+// The Wayland half: key presses as Qt reports them there (the keysym under the state of the
+// moment, the xkb keycode, no layout, no keypad mark), named through the compositor's keymap;
+// here the maps of real layouts from the system's xkb data, as a compositor compiles them.
+struct Waylandfall {
+    const char* was;
+    const char* symbole; // the layouts, e.g. "pc+us+de:2" for US first, German second
+    Tasteninfo taste;
+    std::optional<std::string> name;
+};
+
+Tasteninfo wayland(int key, std::uint32_t keysym, std::uint32_t keycode) {
+    return {.qtKey = key, .nativeVirtualKey = keysym, .nativeScanCode = keycode};
+}
+
+const wirkpult::tastenplattform::Tastenbelegung* belegung(const std::string& symbole) {
+    static std::map<std::string, std::unique_ptr<wirkpult::tastenplattform::Tastenbelegung>> karten;
+    auto& k = karten[symbole];
+    if (!k)
+        k = wirkpult::tastenplattform::Tastenbelegung::lies(
+            "xkb_keymap { xkb_keycodes { include \"evdev\" }; xkb_types { include \"complete\" }; "
+            "xkb_compat { include \"complete\" }; xkb_symbols { include \"" + symbole + "\" }; };");
+    return k.get();
+}
+
+TEST(Tastenname, WaylandNachDerTastenbelegung) {
+    // xkb keycodes are evdev + 8: 10 the key of 1, 12 of 3, 24 of US Q, 29 right of T, 34 and
+    // 47 right of P and L, 48 of US ', 49 left of 1, 52 left of X, 59 of the comma, 79 keypad 7,
+    // 91 the keypad's decimal, 104 keypad Enter, 111 Up.
+    const std::vector<Waylandfall> faelle = {
+        {"Shift+1, US", "pc+us", wayland(Qt::Key_Exclam, 0x21, 10), "1"},
+        {"Shift+comma, US", "pc+us", wayland(Qt::Key_Less, 0x3c, 59), ","},
+        {"German z right of T", "pc+de", wayland(Qt::Key_Z, 0x7a, 29), "Z"},
+        {"German Y left of X, Shift", "pc+de", wayland(Qt::Key_Y, 0x59, 52), "Y"},
+        {"German Shift+3 (paragraph sign)", "pc+de", wayland(Qt::Key_section, 0xa7, 12), "3"},
+        {"German ä", "pc+de", wayland(Qt::Key_Adiaeresis, 0xe4, 48), std::nullopt},
+        {"German dead circumflex", "pc+de", wayland(Qt::Key_Dead_Circumflex, 0xfe52, 49), std::nullopt},
+        {"French key of 1 (&)", "pc+fr", wayland(Qt::Key_Ampersand, 0x26, 10), "1"},
+        {"French a where US has Q", "pc+fr", wayland(Qt::Key_A, 0x61, 24), "A"},
+        {"Russian ef where US has A", "pc+ru", wayland(0x424, 0x6c6, 38), std::nullopt},
+        // Two layouts: the keysym tells the active one, also where the first would name the key.
+        {"US and German, German z", "pc+us+de:2", wayland(Qt::Key_Z, 0x7a, 29), "Z"},
+        {"US and German, German Z under Shift", "pc+us+de:2", wayland(Qt::Key_Z, 0x5a, 29), "Z"},
+        {"US and German, US y", "pc+us+de:2", wayland(Qt::Key_Y, 0x79, 29), "Y"},
+        {"US and German, German ö (US ;)", "pc+us+de:2", wayland(Qt::Key_Odiaeresis, 0xf6, 47), std::nullopt},
+        {"US and German, German ü (US [)", "pc+us+de:2", wayland(Qt::Key_Udiaeresis, 0xfc, 34), std::nullopt},
+        {"US and German, US ;", "pc+us+de:2", wayland(Qt::Key_Semicolon, 0x3b, 47), ";"},
+        // A keysym the key does not have (Qt's reading with a map we do not share): the first
+        // layout.
+        {"US and German, unknown keysym", "pc+us+de:2", wayland(Qt::Key_Y, 0x1234, 29), "Y"},
+        // Keypad keys by their place, which Qt 6.4 does not mark on Wayland.
+        {"keypad 7, Num Lock off", "pc+us", wayland(Qt::Key_Home, 0xff95, 79), "7"},
+        {"keypad 7, Num Lock on", "pc+us", wayland(Qt::Key_7, 0xffb7, 79), "7"},
+        {"German keypad decimal, Num Lock off", "pc+de", wayland(Qt::Key_Delete, 0xff9f, 91), ","},
+        {"keypad Enter", "pc+us", wayland(Qt::Key_Enter, 0xff8d, 104), "KP_Enter"},
+        {"Up", "pc+us", wayland(Qt::Key_Up, 0xff52, 111), "Up"},
+        // Keys the map does not know go by Qt's reading.
+        {"keycode beyond the map", "pc+us", wayland(Qt::Key_A, 0x61, 100000), "A"},
+        {"no keycode (synthetic)", "pc+us", wayland(Qt::Key_Exclam, 0x21, 0), std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        const auto* b = belegung(f.symbole);
+        if (!b) GTEST_SKIP() << "no keymap for " << f.symbole << ": libxkbcommon or the xkb data is missing";
+        Tasteninfo t = f.taste;
+        b->ergaenze(t);
+        EXPECT_EQ(tastenname(t), f.name) << f.was;
+    }
+}
+
+TEST(Tastenname, WaylandOhneTastenbelegung) {
+    EXPECT_EQ(wirkpult::tastenplattform::Tastenbelegung::lies(""), nullptr);
+    EXPECT_EQ(wirkpult::tastenplattform::Tastenbelegung::lies("xkb_keymap { kaputt"), nullptr);
+}
+#endif
 
 } // namespace

@@ -1,6 +1,9 @@
 // Native key codes on X11 (and other systems whose toolkit reports X keysyms, such as
-// Wayland); TastePlattform_win.cpp has those of Windows.
+// Wayland, whose keymap TastePlattform_wayland.cpp reads); TastePlattform_win.cpp has those
+// of Windows.
+#include "wirkpult/qt/Tastenbelegung.hpp"
 #include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastensymbol.hpp"
 #include "wirkpult/qt/X11Bibliothek.hpp"
 
 #include <QGuiApplication>
@@ -10,7 +13,6 @@
 // The X headers come last: they define macros (KeyPress, None, Bool, ...) that clash with Qt.
 #if __has_include(<X11/XKBlib.h>)
 #include <X11/XKBlib.h>
-#include <X11/keysym.h>
 #define WIRKPULT_XKB 1
 #endif
 
@@ -38,31 +40,6 @@ const char* modifikatorname(const Tasteninfo& t) noexcept {
 
 namespace {
 
-char32_t zeichenVon(KeySym k) {
-    if (k == NoSymbol) return 0;
-    if ((k >= 0x20 && k <= 0x7e) || (k >= 0xa0 && k <= 0xff)) return static_cast<char32_t>(k);
-    // Unicode keysyms
-    if (k >= 0x1000020 && k <= 0x110ffff) return static_cast<char32_t>(k - 0x1000000);
-    return ohneName; // dead keys, legacy non-Latin keysym blocks, ...
-}
-
-bool istZiffer(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-// The digit or character of a keypad keysym; 0 for the keypad's functions (KP_Home, KP_Enter).
-char32_t ziffernblockZeichen(KeySym k) {
-    if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<char32_t>(U'0' + (k - XK_KP_0));
-    switch (k) {
-    case XK_KP_Decimal: return U'.';
-    case XK_KP_Separator: return U','; // the decimal key of comma layouts
-    case XK_KP_Add: return U'+';
-    case XK_KP_Subtract: return U'-';
-    case XK_KP_Multiply: return U'*';
-    case XK_KP_Divide: return U'/';
-    case XK_KP_Equal: return U'=';
-    default: return 0;
-    }
-}
-
 // The keyboard map, read through an X connection of our own: the toolkit reads its connection's
 // events itself, so Xlib's copy of the map there would never learn of a layout change. Here
 // every lookup first takes in the pending notifications, which refreshes the copy.
@@ -76,21 +53,8 @@ public:
             nextEvent_(d_, &ev);
         }
         const auto kc = static_cast<KeyCode>(keycode);
-        // A keypad key has its function on the first level and its digit on the Num Lock one;
-        // it is named by the digit.
-        if (keypad) {
-            for (int ebene = 0; ebene < 2; ++ebene)
-                if (char32_t c = ziffernblockZeichen(symbol(kc, gruppe, ebene))) return c;
-            return 0;
-        }
-        char32_t c = zeichenVon(symbol(kc, gruppe, 0));
-        // The digit row is named by place: under layouts that put the digits on the Shift level
-        // (French, say) the key still is "1".
-        if (!istZiffer(c)) {
-            const char32_t mitUmschalter = zeichenVon(symbol(kc, gruppe, 1));
-            if (istZiffer(mitUmschalter)) c = mitUmschalter;
-        }
-        return c;
+        return tastenzeichen([&](int ebene) { return static_cast<std::uint32_t>(symbol(kc, gruppe, ebene)); },
+                             keypad);
     }
 
 private:
@@ -126,9 +90,7 @@ private:
     decltype(&XNextEvent) nextEvent_ = nullptr;
 };
 
-} // namespace
-
-void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
+void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers) {
     // Synthetic events carry no keycode. Qt marks every keypad key itself (keysyms KP_*).
     if (t.nativeScanCode < 8 || t.nativeScanCode > 255) return;
     if (!x11::toolkitAufX11()) return;
@@ -138,10 +100,22 @@ void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
     t.zeichen = tastatur.zeichen(t.nativeScanCode, gruppe, t.keypad);
 }
 
+} // namespace
+
 #else
 
-void ergaenze(Tasteninfo&, std::uint32_t) {}
+namespace {
+void ergaenzeX11(Tasteninfo&, std::uint32_t) {}
+} // namespace
 
 #endif
+
+void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
+    // One Linux build runs under both window systems: the running Qt platform decides.
+    if (wayland::toolkitAufWayland())
+        wayland::ergaenze(t);
+    else
+        ergaenzeX11(t, nativeModifiers);
+}
 
 } // namespace wirkpult::tastenplattform
