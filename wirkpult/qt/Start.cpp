@@ -59,7 +59,9 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     static int argc = 1;
     static char name[] = "wirkpult";
     static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    // Under Wayland the application is kept once made (see the end).
+    static QApplication* bleibend = nullptr;
+    QApplication& app = bleibend ? *bleibend : *new QApplication(argc, argv);
 
     gehalten = new Gehalten{baueWirkpult(), gehalten};
     Aufbau& a = gehalten->aufbau;
@@ -84,6 +86,13 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
         std::fflush(nullptr);
         std::exit(EXIT_FAILURE);
     }
+    // Qt 6.4's Wayland client can hang in its teardown (its two event threads wait on each
+    // other), so there the application lives as long as the process and a later NewWirkpult
+    // takes it up again.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        bleibend = &app;
+    else
+        delete &app;
     return a.wp;
 }
 
