@@ -923,7 +923,8 @@ Soll sollAusText(std::int64_t x, std::int64_t y, const std::string& text, const 
 std::string bildpfad(const std::string& name) {
     std::string datei = "vergleich-";
     for (const char c : name) {
-        const bool erlaubt = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool erlaubt =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         datei += erlaubt ? c : '_';
     }
     if (name.empty()) datei += "brett";
@@ -932,9 +933,8 @@ std::string bildpfad(const std::string& name) {
     if (!ordner || !*ordner) return datei;
     std::error_code egal;
     std::filesystem::create_directories(std::filesystem::path(ordner), egal);
-    std::string pfad = ordner;
-    if (pfad.back() != '/') pfad += '/';
-    return pfad + datei;
+    // With the system's own separator (Windows': a backslash), as the message names the file.
+    return (std::filesystem::path(ordner) / datei).string();
 }
 
 // The three parts as PNG bytes; "" when the picture would be too large.
@@ -961,7 +961,8 @@ std::string vergleichsbild(const Soll& soll, const Matrix& ist) {
 
 std::string zellText(i128 x, i128 y) {
     if (x < 0 || x >= Breite || y < 0 || y >= Hoehe) return "ausserhalb des Bretts";
-    return "Zelle (" + std::to_string(static_cast<std::int64_t>(x)) + ", " + std::to_string(static_cast<std::int64_t>(y)) + ")";
+    return "Zelle (" + std::to_string(static_cast<std::int64_t>(x)) + ", " +
+           std::to_string(static_cast<std::int64_t>(y)) + ")";
 }
 
 // Each failed comparison is told: a message kind of its own.
@@ -985,7 +986,8 @@ bool vergleicheMit(const Matrix& ist, const Soll& soll, const std::string& name,
                 " des erwarteten Textes (" + zellText(soll.x + erstesI, soll.y + erstesJ) + ")";
     else
         text += "bei " + zellText(soll.x + erstesI, soll.y + erstesJ);
-    text += soll.bei(erstesI, erstesJ) ? ": erwartet gesetzt, auf dem Brett leer. " : ": erwartet leer, auf dem Brett gesetzt. ";
+    text += soll.bei(erstesI, erstesJ) ? ": erwartet gesetzt, auf dem Brett leer. "
+                                       : ": erwartet leer, auf dem Brett gesetzt. ";
     const std::string pfad = bildpfad(name);
     std::string bild;
     try {

@@ -65,6 +65,12 @@ protected:
     std::optional<std::string> vorher;
 };
 
+// Whether text holds teil; the failure shows text.
+testing::AssertionResult enthaelt(const std::string& text, const std::string& teil) {
+    if (text.find(teil) != std::string::npos) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << text << "\" does not hold \"" << teil << '"';
+}
+
 // A roof and walls, drawn by the routine on the board and by the test into a matrix.
 void haus(Matrix& m, bool rechtesDach) {
     NewLinie(5, 2, 2, 5)->Zeichnen(m);
@@ -79,7 +85,8 @@ void hausRoutine(Wirkpult* wp) {
 }
 
 bool bei(const Matrix& m, std::int64_t x, std::int64_t y) {
-    return x >= 0 && x < Breite && y >= 0 && y < Hoehe && m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    return x >= 0 && x < Breite && y >= 0 && y < Hoehe &&
+           m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
 // The picture as Pruefstand.hpp lays it out: the part of breite x hoehe cells from (x0, y0)
@@ -98,11 +105,14 @@ void pruefeBild(const pnglesen::Gelesen& g, const Matrix& soll, const Matrix& is
             if (innen < teil) {
                 const std::int64_t x = x0 + innen / k, y = y0 + py / k;
                 const bool s = bei(soll, x, y), w = bei(ist, x, y);
-                erwartet = n == 0 ? (s ? schwarz : weiss) : n == 1 ? (w ? schwarz : weiss) : (s != w ? unterschied : weiss);
+                erwartet = n == 0   ? (s ? schwarz : weiss)
+                           : n == 1 ? (w ? schwarz : weiss)
+                                    : (s != w ? unterschied : weiss);
             }
             const std::uint8_t gelesen = g.punkte[static_cast<std::size_t>(py * (3 * teil + 16) + px)];
             if (gelesen != erwartet && falsch++ < 5)
-                ADD_FAILURE() << "pixel (" << px << ", " << py << "): " << int(gelesen) << " instead of " << int(erwartet);
+                ADD_FAILURE() << "pixel (" << px << ", " << py << "): " << int(gelesen) << " instead of "
+                              << int(erwartet);
         }
     EXPECT_EQ(falsch, 0);
 }
@@ -132,10 +142,9 @@ TEST_F(Vergleich, ADifferentBoardGivesThePictureOfBothAndTheDifferenceAndSaysWhe
     const auto meldungen = mit("Vergleiche(\"haus\")");
     ASSERT_EQ(meldungen.size(), 1u);
     const fs::path datei = fs::absolute(ordner / "vergleich-haus.png");
-    EXPECT_NE(meldungen[0].find("3 Zellen weichen ab, die erste bei Zelle (6, 3): erwartet leer, auf dem Brett gesetzt"),
-              std::string::npos)
-        << meldungen[0];
-    EXPECT_NE(meldungen[0].find(datei.string()), std::string::npos) << meldungen[0];
+    EXPECT_TRUE(enthaelt(meldungen[0], "3 Zellen weichen ab, die erste bei Zelle (6, 3): erwartet leer, "
+                                       "auf dem Brett gesetzt"));
+    EXPECT_TRUE(enthaelt(meldungen[0], datei.string()));
     pruefeBild(bild("vergleich-haus.png"), soll, stand.Brett(), 0, 0, Breite, Hoehe, 1);
 
     // Told every time, also under the same name; the picture is the newest one's.
@@ -158,10 +167,8 @@ TEST_F(Vergleich, APartGivenAsTextIsShownEnlargedAndItsFirstDifferenceByLineAndC
     EXPECT_FALSE(stand.Vergleiche(1, 1, text, "dach"));
     const auto meldungen = mit("Vergleiche(\"dach\")");
     ASSERT_EQ(meldungen.size(), 1u);
-    EXPECT_NE(meldungen[0].find("1 Zelle weicht ab, die erste in Zeile 2, Spalte 5 des erwarteten Textes (Zelle (5, 2)): "
-                                "erwartet leer, auf dem Brett gesetzt"),
-              std::string::npos)
-        << meldungen[0];
+    EXPECT_TRUE(enthaelt(meldungen[0], "1 Zelle weicht ab, die erste in Zeile 2, Spalte 5 des erwarteten Textes "
+                                       "(Zelle (5, 2)): erwartet leer, auf dem Brett gesetzt"));
     Matrix soll = basis;
     haus(soll, true);
     soll.Punkte[5][2] = false;
@@ -192,14 +199,10 @@ TEST_F(Vergleich, CellsOffTheBoardAreClearAtAnyCorner) {
     }
     const auto meldungen = mit("Vergleiche(\"rand\")");
     ASSERT_EQ(meldungen.size(), 2u);
-    EXPECT_NE(meldungen[0].find("3 Zellen weichen ab, die erste in Zeile 1, Spalte 2 des erwarteten Textes "
-                                "(ausserhalb des Bretts): erwartet gesetzt"),
-              std::string::npos)
-        << meldungen[0];
-    EXPECT_NE(meldungen[1].find("1 Zelle weicht ab, die erste in Zeile 1, Spalte 1 des erwarteten Textes (ausserhalb "
-                                "des Bretts)"),
-              std::string::npos)
-        << meldungen[1];
+    EXPECT_TRUE(enthaelt(meldungen[0], "3 Zellen weichen ab, die erste in Zeile 1, Spalte 2 des erwarteten Textes "
+                                       "(ausserhalb des Bretts): erwartet gesetzt"));
+    EXPECT_TRUE(enthaelt(meldungen[1], "1 Zelle weicht ab, die erste in Zeile 1, Spalte 1 des erwarteten Textes "
+                                       "(ausserhalb des Bretts)"));
     // One cell, at 16 pixels: expected black, the board (off it) white, the difference grey.
     const pnglesen::Gelesen g = bild("vergleich-rand.png");
     ASSERT_EQ(g.fehler, "");
@@ -226,9 +229,7 @@ TEST_F(Vergleich, ATextThatIsNoPictureOfCellsFailsTheTestWithWhatIsWrong) {
             stand.Vergleiche(0, 0, f.text, "falsch");
             ADD_FAILURE() << "no exception";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("Pruefstand::Vergleiche(\"falsch\"): ") + f.meldung),
-                      std::string::npos)
-                << e.what();
+            EXPECT_TRUE(enthaelt(e.what(), std::string("Pruefstand::Vergleiche(\"falsch\"): ") + f.meldung));
         }
     }
     EXPECT_FALSE(fs::exists(ordner));
@@ -252,7 +253,7 @@ TEST_F(Vergleich, ThePictureIsNamedSafelyAndGoesToTheWorkingDirectoryWithoutTheV
     EXPECT_TRUE(fs::is_regular_file(ordner / "arbeit" / "vergleich-hier.png"));
     const auto meldungen = mit("Vergleiche(\"hier\")");
     ASSERT_EQ(meldungen.size(), 1u);
-    EXPECT_NE(meldungen[0].find((ordner / "arbeit" / "vergleich-hier.png").string()), std::string::npos) << meldungen[0];
+    EXPECT_TRUE(enthaelt(meldungen[0], (ordner / "arbeit" / "vergleich-hier.png").string()));
 
     // Where the picture cannot go, the message says so and the comparison still fails.
     fs::create_directories(ordner / "besetzt");
