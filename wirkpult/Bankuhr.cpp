@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "Ganzzahl.hpp"
 
@@ -16,19 +17,42 @@ constexpr std::int64_t wandBasis = 1'700'000'000;
 
 // Tells the clocks a thread slept on when the thread ends: a stopwatch loop that the clock
 // woke may end instead of sleeping again, and a thread of the routine's own no longer needs
-// the board.
+// the board. The clocks are listed by thread in one table, not in the thread's own storage:
+// MinGW frees a thread's thread_local storage before the destructors of the objects in it run,
+// so the destructor below reads nothing of its object. The table is never destroyed, as
+// threads may end while the process winds down.
+struct Fadenliste {
+    std::mutex m;
+    std::unordered_map<std::thread::id, std::vector<std::shared_ptr<Uhrwerk>>> werke;
+};
+Fadenliste& fadenliste() {
+    static Fadenliste* const l = new Fadenliste;
+    return *l;
+}
+
 struct Abmelder {
-    std::vector<std::shared_ptr<Uhrwerk>> werke;
     ~Abmelder() {
         const auto id = std::this_thread::get_id();
+        std::vector<std::shared_ptr<Uhrwerk>> werke;
+        {
+            Fadenliste& l = fadenliste();
+            std::lock_guard g(l.m);
+            if (auto it = l.werke.find(id); it != l.werke.end()) {
+                werke = std::move(it->second);
+                l.werke.erase(it);
+            }
+        }
         for (const auto& w : werke) w->fadenEnde(id);
     }
 };
 thread_local Abmelder abmelder;
 
 void meldeFaden(const std::shared_ptr<Uhrwerk>& w) {
-    if (std::find(abmelder.werke.begin(), abmelder.werke.end(), w) == abmelder.werke.end())
-        abmelder.werke.push_back(w);
+    [[maybe_unused]] const Abmelder* const beimEnde = &abmelder; // made, and so destroyed, for this thread
+    Fadenliste& l = fadenliste();
+    std::lock_guard g(l.m);
+    auto& werke = l.werke[std::this_thread::get_id()];
+    if (std::find(werke.begin(), werke.end(), w) == werke.end()) werke.push_back(w);
 }
 
 } // namespace
