@@ -153,6 +153,8 @@ TEST_F(Datei, DieBankSpeichertDasBrettMitRahmenUndErsetztEineAlteDatei) {
     const fs::path ziel = dir / "bild.png";
     schreibe(ziel, "alt");
     fs::permissions(ziel, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // As the system keeps them: Windows knows only whether a file is read-only.
+    const fs::perms rechte = fs::status(ziel).permissions();
     ASSERT_TRUE(stand.SpeichereBild(ziel.string()));
 
     const Gelesen g = lies(inhalt(ziel));
@@ -169,7 +171,7 @@ TEST_F(Datei, DieBankSpeichertDasBrettMitRahmenUndErsetztEineAlteDatei) {
     EXPECT_EQ(g.punkte[401], 255);         // inside it, (1, 1)
     EXPECT_EQ(g.punkte[20 * 400 + 10], 0); // the rectangle's corner
     // The old file's permissions stay, and nothing but the file is left.
-    EXPECT_EQ(fs::status(ziel).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(ziel).permissions(), rechte);
     EXPECT_EQ(eintraege(), std::vector<std::string>{"bild.png"});
 }
 

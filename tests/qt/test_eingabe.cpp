@@ -249,28 +249,40 @@ TEST_F(Eingabe, WiederholungNurOhneFokus) {
 }
 
 TEST_F(Eingabe, LinksUndRechtsUndGehalteneUmschalter) {
-    // X11 keysyms and keycodes, as the X platform hands them on.
-    constexpr quint32 strgR = 0xffe4, umschR = 0xffe2, altR = 0xffea;
-    nativ(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 62, umschR);
-    nativ(QEvent::KeyRelease, Qt::Key_Shift, {}, 62, umschR);
-    nativ(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, strgR);
+    // The native codes as the platform hands them on: the scan code, then the virtual key.
+    struct Code {
+        quint32 scan, sym;
+    };
+#ifdef _WIN32
+    // Scan codes (0x100: an extended key) and Windows' virtual keys.
+    constexpr Code strgR{0x11D, 0x11}, umschR{0x36, 0x10}, altR{0x138, 0x12}, a{0x1E, 'A'};
+#else
+    // X11 keycodes and keysyms.
+    constexpr Code strgR{105, 0xffe4}, umschR{62, 0xffe2}, altR{108, 0xffea}, a{38, 'a'};
+#endif
+    const auto sende = [this](QEvent::Type t, int key, Qt::KeyboardModifiers m, Code c) {
+        nativ(t, key, m, c.scan, c.sym);
+    };
+    sende(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, umschR);
+    sende(QEvent::KeyRelease, Qt::Key_Shift, {}, umschR);
+    sende(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, strgR);
     // Control is held although the A's flags leave it out: still a shortcut.
-    nativ(QEvent::KeyPress, Qt::Key_A, {}, 38, 'a');
-    nativ(QEvent::KeyRelease, Qt::Key_A, {}, 38, 'a');
-    nativ(QEvent::KeyRelease, Qt::Key_Control, {}, 105, strgR);
-    nativ(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, 108, altR);
-    nativ(QEvent::KeyRelease, Qt::Key_Alt, {}, 108, altR);
-    nativ(QEvent::KeyPress, Qt::Key_A, {}, 38, 'a');
-    nativ(QEvent::KeyRelease, Qt::Key_A, {}, 38, 'a');
+    sende(QEvent::KeyPress, Qt::Key_A, {}, a);
+    sende(QEvent::KeyRelease, Qt::Key_A, {}, a);
+    sende(QEvent::KeyRelease, Qt::Key_Control, {}, strgR);
+    sende(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, altR);
+    sende(QEvent::KeyRelease, Qt::Key_Alt, {}, altR);
+    sende(QEvent::KeyPress, Qt::Key_A, {}, a);
+    sende(QEvent::KeyRelease, Qt::Key_A, {}, a);
     EXPECT_EQ(gehoert(), (Namen{"RightShift", "A"}));
 
     klick(brett(5, 5));
-    nativ(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, strgR);
-    nativ(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, 38, 'a');
-    nativ(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, 38, 'a');
-    nativ(QEvent::KeyRelease, Qt::Key_Control, {}, 105, strgR);
-    nativ(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, 108, altR);
-    nativ(QEvent::KeyRelease, Qt::Key_Alt, {}, 108, altR);
+    sende(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, strgR);
+    sende(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, a);
+    sende(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, a);
+    sende(QEvent::KeyRelease, Qt::Key_Control, {}, strgR);
+    sende(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, altR);
+    sende(QEvent::KeyRelease, Qt::Key_Alt, {}, altR);
     EXPECT_EQ(gehoert(), (Namen{"RightControl", "A", "RightAlt"}));
 }
 

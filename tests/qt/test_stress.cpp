@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <QProcess>
+#include <QProcessEnvironment>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -589,14 +594,26 @@ bool sanitizerMeldung(const std::string& err) {
     return err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos;
 }
 
-// A run of the load program, started with fork and exec rather than QProcess: Qt starts its
-// children with a vfork-like clone that ThreadSanitizer does not see, so the child's calls
-// before exec run on the sanitizer state of the parent's thread, and later tests in the same
-// process get false reports. Standard error goes to a file.
+// A run of the load program on the offscreen platform, its standard error in a file. On POSIX
+// systems started with fork and exec rather than QProcess: Qt starts its children with a
+// vfork-like clone that ThreadSanitizer does not see, so the child's calls before exec run on
+// the sanitizer state of the parent's thread, and later tests in the same process get false
+// reports. Windows has neither fork nor that sanitizer: QProcess there.
 class Lauf {
 public:
     Lauf(const std::string& programm, std::vector<std::string> args, const std::string& fehlerDatei)
         : args_(std::move(args)), fehlerDatei_(fehlerDatei) {
+#ifdef _WIN32
+        QStringList argumente;
+        for (const auto& a : args_) argumente << QString::fromStdString(a);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        prozess_->setProcessEnvironment(env);
+        prozess_->setStandardOutputFile(QProcess::nullDevice());
+        prozess_->setStandardErrorFile(QString::fromStdString(fehlerDatei));
+        prozess_->start(QString::fromStdString(programm), argumente);
+        gestartet_ = prozess_->waitForStarted(60'000);
+#else
         std::vector<std::string> argv = {programm};
         argv.insert(argv.end(), args_.begin(), args_.end());
         std::vector<char*> zeiger;
@@ -617,6 +634,8 @@ public:
             ::_exit(127);
         }
         ::close(fd);
+        gestartet_ = pid_ > 0;
+#endif
     }
 
     std::string wie() const {
@@ -624,10 +643,16 @@ public:
         for (const auto& a : args_) s += " " + a;
         return s;
     }
-    bool gestartet() const { return pid_ > 0; }
+    bool gestartet() const { return gestartet_; }
 
     // Waits up to the given time; a run still going then is killed. Whether it ended by itself.
     bool warte(std::chrono::seconds frist) {
+#ifdef _WIN32
+        if (prozess_->waitForFinished(static_cast<int>(std::chrono::milliseconds(frist).count()))) return true;
+        prozess_->kill();
+        prozess_->waitForFinished();
+        return false;
+#else
         const auto schluss = Uhr::now() + frist;
         while (::waitpid(pid_, &status_, WNOHANG) == 0) {
             if (Uhr::now() > schluss) {
@@ -638,13 +663,23 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
+#endif
     }
+#ifdef _WIN32
+    bool mitNull() const { return prozess_->exitStatus() == QProcess::NormalExit && prozess_->exitCode() == 0; }
+    std::string status() const {
+        // A crash's exit code is the exception's number (0xC0000005 for an access violation).
+        return (prozess_->exitStatus() == QProcess::CrashExit ? "crashed, exit code " : "exit status ") +
+               std::to_string(static_cast<unsigned>(prozess_->exitCode()));
+    }
+#else
     bool mitNull() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
     std::string status() const {
         if (WIFEXITED(status_)) return "exit status " + std::to_string(WEXITSTATUS(status_));
         if (WIFSIGNALED(status_)) return "signal " + std::to_string(WTERMSIG(status_));
         return "status " + std::to_string(status_);
     }
+#endif
     std::string fehlerausgabe() const {
         QFile f(QString::fromStdString(fehlerDatei_));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
@@ -653,8 +688,13 @@ public:
 private:
     std::vector<std::string> args_;
     std::string fehlerDatei_;
+    bool gestartet_ = false;
+#ifdef _WIN32
+    std::unique_ptr<QProcess> prozess_ = std::make_unique<QProcess>();
+#else
     pid_t pid_ = -1;
     int status_ = 0;
+#endif
 };
 
 // Fifty times: the board opens, its routine draws without pause with the stopwatch running,
