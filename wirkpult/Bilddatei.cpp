@@ -86,15 +86,6 @@ std::string zlibOhneKompression(std::span<const std::uint8_t> punkte, std::size_
     return z;
 }
 
-// The bytes of pfad as a path: on Windows they are UTF-8, elsewhere the name itself.
-fs::path alsPfad(const std::string& pfad) {
-#ifdef _WIN32
-    return fs::path(std::u8string(pfad.begin(), pfad.end()));
-#else
-    return fs::path(pfad);
-#endif
-}
-
 // Where a symbolic link leads, link after link; as far as it gets when one cannot be read or
 // the links go round (after 40, the usual limit of systems).
 fs::path folgeVerweisen(fs::path p) {
@@ -131,6 +122,24 @@ fs::path freierName(const fs::path& ziel) {
 }
 
 } // namespace
+
+// On Windows the bytes are UTF-8; elsewhere they are the name itself.
+std::filesystem::path alsPfad(const std::string& pfad) {
+#ifdef _WIN32
+    return fs::path(std::u8string(pfad.begin(), pfad.end()));
+#else
+    return fs::path(pfad);
+#endif
+}
+
+std::string alsText(const std::filesystem::path& pfad) {
+#ifdef _WIN32
+    const std::u8string u = pfad.u8string();
+    return std::string(u.begin(), u.end());
+#else
+    return pfad.string();
+#endif
+}
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) noexcept {
     std::uint32_t c = ~crc;

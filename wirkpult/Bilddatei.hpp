@@ -26,6 +26,11 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler =
 // not hold exactly breite * hoehe values.
 std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const std::uint8_t> punkte);
 
+// A path as the bytes that name it here (UTF-8 on Windows, where the system's narrow strings are
+// in a code page), and back.
+std::filesystem::path alsPfad(const std::string& pfad);
+std::string alsText(const std::filesystem::path& pfad);
+
 // Writes inhalt as the file pfad (the bytes of pfad are the name as the system spells it; on
 // Windows they are read as UTF-8). The bytes go into a new file beside the target first, which
 // replaces the target only once complete: a target that is a symbolic link is followed, an

@@ -931,10 +931,13 @@ std::string bildpfad(const std::string& name) {
     datei += ".png";
     const char* ordner = std::getenv("WIRKPULT_VERGLEICHSBILDER");
     if (!ordner || !*ordner) return datei;
+    // The variable is in the system's narrow encoding; the path goes on as the bytes the file
+    // writer takes, with the system's own separator (Windows': a backslash), as the message
+    // names the file.
+    const std::filesystem::path ort(ordner);
     std::error_code egal;
-    std::filesystem::create_directories(std::filesystem::path(ordner), egal);
-    // With the system's own separator (Windows': a backslash), as the message names the file.
-    return (std::filesystem::path(ordner) / datei).string();
+    std::filesystem::create_directories(ort, egal);
+    return bilddatei::alsText(ort / datei);
 }
 
 // The three parts as PNG bytes; "" when the picture would be too large.
@@ -996,8 +999,8 @@ bool vergleicheMit(const Matrix& ist, const Soll& soll, const std::string& name,
     }
     if (!bild.empty() && bilddatei::schreibeGanz(pfad, bild)) {
         std::error_code egal;
-        const auto ganz = std::filesystem::absolute(std::filesystem::path(pfad), egal);
-        text += "Das Bild dazu: " + (ganz.empty() ? pfad : ganz.string()) +
+        const auto ganz = std::filesystem::absolute(bilddatei::alsPfad(pfad), egal);
+        text += "Das Bild dazu: " + (ganz.empty() ? pfad : bilddatei::alsText(ganz)) +
                 " (links erwartet, in der Mitte das Brett, rechts grau, was abweicht)";
     } else {
         text += "Ein Bild dazu liess sich nicht nach " + pfad + " schreiben" +
