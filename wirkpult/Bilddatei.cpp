@@ -54,9 +54,8 @@ void haengeChunkAn(std::string& png, std::string_view typ, std::string_view date
     haengeAn32(png, crc32(alsBytes(std::string_view(png).substr(anfang))));
 }
 
-// The rows as PNG filters them (filter type 0, "none", before each row) in a zlib stream of
-// stored deflate blocks: at most 65535 bytes each, as a block's 16-bit length allows.
-std::string zlibOhneKompression(std::span<const std::uint8_t> punkte, std::size_t breite, std::size_t hoehe) {
+// The rows as PNG filters them: filter type 0, "none", before each row.
+std::string gefiltert(std::span<const std::uint8_t> punkte, std::size_t breite, std::size_t hoehe) {
     std::string roh;
     roh.reserve((breite + 1) * hoehe);
     for (std::size_t y = 0; y < hoehe; ++y) {
@@ -64,26 +63,160 @@ std::string zlibOhneKompression(std::span<const std::uint8_t> punkte, std::size_
         const auto zeile = punkte.subspan(y * breite, breite);
         roh.append(reinterpret_cast<const char*>(zeile.data()), zeile.size());
     }
+    return roh;
+}
 
-    constexpr std::size_t blockGroesse = 65535;
+// A zlib stream around a deflate stream: the header (deflate with a 32K window; the two bytes
+// a multiple of 31, as zlib asks) and the Adler-32 of what it holds.
+std::string zlib(const std::string& roh, const std::string& deflate) {
     std::string z;
-    z.reserve(roh.size() + 5 * (roh.size() / blockGroesse + 1) + 6);
-    z += '\x78'; // deflate with a 32K window; with the next byte a multiple of 31, as zlib asks
+    z.reserve(deflate.size() + 6);
+    z += '\x78';
     z += '\x01';
+    z += deflate;
+    haengeAn32(z, adler32(alsBytes(roh)));
+    return z;
+}
+
+// Stored deflate blocks: at most 65535 bytes each, as a block's 16-bit length allows.
+std::string gespeichert(const std::string& roh) {
+    constexpr std::size_t blockGroesse = 65535;
+    std::string d;
+    d.reserve(roh.size() + 5 * (roh.size() / blockGroesse + 1));
     for (std::size_t ab = 0; ab < roh.size(); ab += blockGroesse) {
         const std::size_t n = std::min(blockGroesse, roh.size() - ab);
         const bool letzter = ab + n == roh.size();
-        z += static_cast<char>(letzter ? 1 : 0); // BFINAL, and block type 00: stored
+        d += static_cast<char>(letzter ? 1 : 0); // BFINAL, and block type 00: stored
         const auto len = static_cast<std::uint16_t>(n);
         const auto nlen = static_cast<std::uint16_t>(~len);
-        z += static_cast<char>(len & 0xFFu); // the lengths low byte first, as deflate stores them
-        z += static_cast<char>(len >> 8);
-        z += static_cast<char>(nlen & 0xFFu);
-        z += static_cast<char>(nlen >> 8);
-        z.append(roh, ab, n);
+        d += static_cast<char>(len & 0xFFu); // the lengths low byte first, as deflate stores them
+        d += static_cast<char>(len >> 8);
+        d += static_cast<char>(nlen & 0xFFu);
+        d += static_cast<char>(nlen >> 8);
+        d.append(roh, ab, n);
     }
-    haengeAn32(z, adler32(alsBytes(roh)));
-    return z;
+    return d;
+}
+
+// Deflate's bits, filled into each byte from its low end.
+class Bitstrom {
+public:
+    explicit Bitstrom(std::string& aus) : aus_(aus) {}
+    // The anzahl low bits of wert, lowest first (block headers, extra bits).
+    void bits(std::uint32_t wert, unsigned anzahl) {
+        puffer_ |= static_cast<std::uint64_t>(wert) << belegt_;
+        belegt_ += anzahl;
+        for (; belegt_ >= 8; belegt_ -= 8, puffer_ >>= 8) aus_ += static_cast<char>(puffer_ & 0xFFu);
+    }
+    // A Huffman code of laenge bits, which deflate sends from its highest bit down.
+    void code(std::uint32_t code, unsigned laenge) {
+        std::uint32_t umgekehrt = 0;
+        for (unsigned i = 0; i < laenge; ++i) umgekehrt |= ((code >> i) & 1u) << (laenge - 1 - i);
+        bits(umgekehrt, laenge);
+    }
+    void schliesse() {
+        if (belegt_ > 0) aus_ += static_cast<char>(puffer_ & 0xFFu);
+        puffer_ = 0;
+        belegt_ = 0;
+    }
+
+private:
+    std::string& aus_;
+    std::uint64_t puffer_ = 0;
+    unsigned belegt_ = 0;
+};
+
+// The fixed codes of deflate's literals and lengths (symbols 0 to 287).
+void festesSymbol(Bitstrom& b, unsigned sym) {
+    if (sym < 144)
+        b.code(0x30 + sym, 8);
+    else if (sym < 256)
+        b.code(0x190 + (sym - 144), 9);
+    else if (sym < 280)
+        b.code(sym - 256, 7);
+    else
+        b.code(0xC0 + (sym - 280), 8);
+}
+
+constexpr std::array<std::uint16_t, 29> laengeBasis = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> laengeExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> abstandBasis = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                                        33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                                        1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> abstandExtra = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The code whose base is the largest not above wert, its extra bits the rest. From the top, so
+// that 258 takes its own code rather than 227 with 31 extra.
+template <std::size_t N, std::size_t M>
+void stufe(Bitstrom& b, std::uint32_t wert, const std::array<std::uint16_t, N>& basis,
+           const std::array<std::uint8_t, M>& extra, bool laenge) {
+    std::size_t k = N - 1;
+    while (basis[k] > wert) --k;
+    if (laenge)
+        festesSymbol(b, static_cast<unsigned>(257 + k));
+    else
+        b.code(static_cast<std::uint32_t>(k), 5); // the fixed distance codes: 5 bits each
+    b.bits(wert - basis[k], extra[k]);
+}
+
+// One block with deflate's fixed codes, the repetitions found by a hash of three bytes and a
+// chain of earlier places with the same hash (at most 32 tried, within the 32K window). A
+// board is mostly runs and repeated rows: a few kilobytes instead of 200.
+std::string festKodiert(const std::string& roh) {
+    constexpr std::size_t fenster = 32768, laengste = 258, versuche = 32;
+    constexpr unsigned hashBits = 15;
+    constexpr std::uint32_t keine = 0xFFFFFFFFu;
+    const std::size_t n = roh.size();
+    const auto* r = reinterpret_cast<const std::uint8_t*>(roh.data());
+    std::vector<std::uint32_t> kopf(std::size_t{1} << hashBits, keine), frueher(n, keine);
+    const auto hash = [r](std::size_t i) {
+        const std::uint32_t drei = r[i] | std::uint32_t{r[i + 1]} << 8 | std::uint32_t{r[i + 2]} << 16;
+        return (drei * 2654435761u) >> (32 - hashBits);
+    };
+    const auto merke = [&](std::size_t i) {
+        if (n - i < 3) return;
+        const auto h = hash(i);
+        frueher[i] = kopf[h];
+        kopf[h] = static_cast<std::uint32_t>(i);
+    };
+
+    std::string d;
+    d.reserve(n / 8 + 64);
+    Bitstrom b(d);
+    b.bits(1, 1); // BFINAL
+    b.bits(1, 2); // block type 01: fixed codes
+    for (std::size_t i = 0; i < n;) {
+        std::size_t beste = 0, abstand = 0;
+        if (n - i >= 3) {
+            const std::size_t grenze = std::min(laengste, n - i);
+            std::uint32_t k = kopf[hash(i)];
+            for (std::size_t v = 0; v < versuche && k != keine && i - k <= fenster; ++v, k = frueher[k]) {
+                std::size_t l = 0;
+                while (l < grenze && r[k + l] == r[i + l]) ++l;
+                if (l > beste) {
+                    beste = l;
+                    abstand = i - k;
+                    if (l == grenze) break;
+                }
+            }
+        }
+        if (beste >= 3) {
+            stufe(b, static_cast<std::uint32_t>(beste), laengeBasis, laengeExtra, true);
+            stufe(b, static_cast<std::uint32_t>(abstand), abstandBasis, abstandExtra, false);
+            for (std::size_t j = 0; j < beste; ++j) merke(i + j);
+            i += beste;
+        } else {
+            festesSymbol(b, r[i]);
+            merke(i);
+            ++i;
+        }
+    }
+    festesSymbol(b, 256); // the end of the block
+    b.schliesse();
+    return d;
 }
 
 // Where a symbolic link leads, link after link; as far as it gets when one cannot be read or
@@ -165,7 +298,7 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
     return (s2 << 16) | s1;
 }
 
-std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const std::uint8_t> punkte) {
+std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const std::uint8_t> punkte, Packung packung) {
     constexpr std::uint32_t groesste = 0x7FFFFFFFu;
     if (breite == 0 || hoehe == 0 || breite > groesste || hoehe > groesste) return "";
     if (punkte.size() / breite != hoehe || punkte.size() % breite != 0) return "";
@@ -181,7 +314,14 @@ std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const s
     kopf += '\x00'; // filtering: the standard five filters
     kopf += '\x00'; // no interlace
 
-    const std::string z = zlibOhneKompression(punkte, breite, hoehe);
+    const std::string roh = gefiltert(punkte, breite, hoehe);
+    std::string deflate = gespeichert(roh);
+    // Positions are 32-bit in the search; far larger pictures are never packed.
+    if (packung == Packung::gepackt && roh.size() < (std::size_t{1} << 31)) {
+        std::string fest = festKodiert(roh);
+        if (fest.size() < deflate.size()) deflate = std::move(fest);
+    }
+    const std::string z = zlib(roh, deflate);
     std::string png = "\x89PNG\r\n\x1a\n";
     png.reserve(png.size() + z.size() + 64);
     haengeChunkAn(png, "IHDR", kopf);
@@ -242,8 +382,8 @@ bool speichereZellen(const Matrix& zellen, const std::string& pfad) {
             for (std::int64_t x = 0; x < Breite; ++x)
                 punkte[static_cast<std::size_t>(y * Breite + x)] =
                     static_cast<std::uint8_t>(bildpunkt(zellen, 1.0f, x, y) >> 8);
-        return schreibeGanz(pfad,
-                            pngGrau(static_cast<std::uint32_t>(Breite), static_cast<std::uint32_t>(Hoehe), punkte));
+        return schreibeGanz(pfad, pngGrau(static_cast<std::uint32_t>(Breite), static_cast<std::uint32_t>(Hoehe), punkte,
+                                          Packung::gepackt));
     } catch (const std::bad_alloc&) {
         return false; // no memory for the picture
     }

@@ -1,5 +1,5 @@
 // The model's own image files: a greyscale picture turned into PNG bytes in plain C++ (stored
-// deflate blocks, so no compression library is needed), and a file that is written whole or
+// or fixed-code deflate blocks, so no compression library is needed), and a file that is written whole or
 // not at all. Wirkpult::SpeichereBild and the bench's save are built on these.
 #pragma once
 
@@ -21,10 +21,15 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) 
 // The Adler-32 checksum of a zlib stream, continued from adler (1 starts a new one).
 std::uint32_t adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler = 1) noexcept;
 
+// How the pixels are stored: as they are (stored deflate blocks, as small encoders write
+// them), or packed with deflate's fixed codes where that is smaller.
+enum class Packung { gespeichert, gepackt };
+
 // A PNG of breite x hoehe pixels, 8-bit greyscale (0 black, 255 white), from punkte row by row
 // from the top. "" when the sizes are not a PNG's (0, or more than 2^31 - 1) or punkte does
 // not hold exactly breite * hoehe values.
-std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const std::uint8_t> punkte);
+std::string pngGrau(std::uint32_t breite, std::uint32_t hoehe, std::span<const std::uint8_t> punkte,
+                    Packung packung = Packung::gespeichert);
 
 // A path as the bytes that name it here (UTF-8 on Windows, where the system's narrow strings are
 // in a code page), and back.

@@ -959,7 +959,8 @@ std::string vergleichsbild(const Soll& soll, const Matrix& ist) {
                     std::fill(zeile, zeile + k, grau[n]);
                 }
         }
-    return bilddatei::pngGrau(static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(hoehe), punkte);
+    return bilddatei::pngGrau(static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(hoehe), punkte,
+                              bilddatei::Packung::gepackt);
 }
 
 std::string zellText(i128 x, i128 y) {

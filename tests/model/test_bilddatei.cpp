@@ -1,6 +1,6 @@
 // The model's image writer: its checksums against known values, a small picture byte for byte
-// as an independent encoder writes it, larger ones through a reader that checks every length
-// and checksum (Pnglesen.hpp), and the board saved by the bench as a file that appears whole
+// as an independent encoder writes it, larger ones, stored and packed, through a reader that
+// checks every length, code and checksum (Pnglesen.hpp), and the board saved by the bench as a file that appears whole
 // or not at all.
 // (The window tests read the saved board back with the toolkit's own PNG reader.)
 #include <gtest/gtest.h>
@@ -108,6 +108,66 @@ TEST(Png, GroessenUmDieBlockgrenze) {
         EXPECT_EQ(g.bloecke, f.bloecke);
         EXPECT_TRUE(g.punkte == punkte);
     }
+}
+
+TEST(Png, PackedPicturesReadBackAsTheyWereAndStayStoredWherePackingGainsNothing) {
+    // Each kind of content the fixed codes meet: runs far longer than one repetition can say,
+    // rows repeated at a distance beyond the 258 bytes of a repetition, repetitions reaching back
+    // to the edge of the 32K window, pixels of every value (8- and 9-bit literals), and noise,
+    // which packing would make larger.
+    std::mt19937 zufall(7);
+    struct Fall {
+        const char* was;
+        std::uint32_t breite, hoehe;
+        std::uint8_t (*wert)(std::size_t i, std::mt19937& z);
+        bool gepackt;
+    };
+    const Fall faelle[] = {
+        {"one pixel", 1, 1, [](std::size_t, std::mt19937&) -> std::uint8_t { return 7; }, true},
+        {"a board: frame and lines", 400, 500,
+         [](std::size_t i, std::mt19937&) -> std::uint8_t { return i % 400 < 3 || i / 400 % 50 == 0 ? 0 : 255; }, true},
+        {"every value, rows repeated", 1000, 300,
+         [](std::size_t i, std::mt19937&) -> std::uint8_t { return static_cast<std::uint8_t>(i % 1000 * 13); }, true},
+        {"repeated 33000 bytes back", 33000, 3,
+         [](std::size_t i, std::mt19937&) -> std::uint8_t {
+             return static_cast<std::uint8_t>(i % 33000 < 20000 ? i * 31 % 251 : i % 7);
+         },
+         true},
+        {"three values at random", 300, 300,
+         [](std::size_t, std::mt19937& z) -> std::uint8_t { return static_cast<std::uint8_t>(z() % 3 * 100); }, true},
+        {"noise", 70000, 1, [](std::size_t, std::mt19937& z) -> std::uint8_t { return static_cast<std::uint8_t>(z()); },
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::vector<std::uint8_t> punkte(std::size_t{f.breite} * f.hoehe);
+        for (std::size_t i = 0; i < punkte.size(); ++i) punkte[i] = f.wert(i, zufall);
+        const std::string gepackt = pngGrau(f.breite, f.hoehe, punkte, bilddatei::Packung::gepackt);
+        const Gelesen g = lies(gepackt);
+        ASSERT_EQ(g.fehler, "");
+        EXPECT_EQ(g.breite, f.breite);
+        EXPECT_EQ(g.hoehe, f.hoehe);
+        EXPECT_TRUE(g.punkte == punkte);
+        EXPECT_EQ(g.festeCodes, f.gepackt);
+        EXPECT_LE(gepackt.size(), pngGrau(f.breite, f.hoehe, punkte).size());
+    }
+}
+
+TEST(Png, ASavedBoardIsAFewKilobytes) {
+    // A board of a few shapes: mostly runs and rows like the one above.
+    Pruefstand stand([](Wirkpult* wp) {
+        wp->NeuerKreis(100, 100, 60);
+        wp->NeuesRechteck(20, 300, 300, 120);
+        wp->NeuerText(30, 30, "Hallo");
+    });
+    std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
+    const Matrix m = stand.Brett();
+    for (std::int64_t y = 0; y < Hoehe; ++y)
+        for (std::int64_t x = 0; x < Breite; ++x)
+            punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(farbeDerZelle(m, x, y) >> 8);
+    const std::string png = pngGrau(400, 500, punkte, bilddatei::Packung::gepackt);
+    EXPECT_LT(png.size(), 10'000u);
+    EXPECT_TRUE(lies(png).punkte == punkte);
 }
 
 TEST(Png, KeinBildOhneGueltigeGroesse) {
