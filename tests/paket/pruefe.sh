@@ -26,16 +26,11 @@ for innen in Ganzzahl Bildrechnung Bildpunkt Bilddatei Ereignisfaden Platzieren 
   if [[ -e "$koepfe/$innen.hpp" ]]; then echo "the inner header $innen.hpp got installed" >&2; exit 1; fi
 done
 if [[ -e "$koepfe/qt" ]]; then echo "the Qt layer's headers got installed" >&2; exit 1; fi
-cmake -S "$quelle" -B "$tmp/bau" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" >/dev/null
-cmake --build "$tmp/bau" >/dev/null
-"$tmp/bau/eigenes"
+"$quelle/eigenes.sh" "$tmp/prefix" "$tmp/prefix/lib/pkgconfig" "$tmp"
 if grep -rq -E '#\s*include\s*<Q' "$tmp/prefix/include"; then
   echo "an installed header includes Qt" >&2; exit 1
 fi
 export PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig"
-# The plain form, as a learner types it.
-c++ -o "$tmp/eigenes-pc" "$quelle/main.cpp" $(pkg-config --cflags --libs wirkpult)
-"$tmp/eigenes-pc"
 # The demo game needs no more than a learner's program does: it builds from the installed
 # headers alone (it opens a window, so it is only built).
 c++ -Wall -Wextra -Wpedantic -Werror -o "$tmp/spiel" "$quelle/../../game/main.cpp" $(pkg-config --cflags --libs wirkpult)
