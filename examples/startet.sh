@@ -19,7 +19,7 @@ trap aufraeumen EXIT
 
 # The server picks a free display and writes its number to the pipe.
 mkfifo "$ablage/nummer"
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$ablage/nummer" 2>"$ablage/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 800x700x24 -noreset -nolisten tcp 3>"$ablage/nummer" 2>"$ablage/xvfb.log" &
 xvfb=$!
 read -r -t 10 nummer <"$ablage/nummer" || { echo "Xvfb did not start:"; cat "$ablage/xvfb.log"; exit 1; }
 export DISPLAY=":$nummer"

@@ -43,7 +43,7 @@ aufraeumen() {
   done
 }
 trap aufraeumen EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ablage/anzeige" 2>"$ablage/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$ablage/anzeige" 2>"$ablage/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$ablage/anzeige" ] && break; sleep 0.1; done
 [ -s "$ablage/anzeige" ] || { cat "$ablage/xvfb.log"; scheitern "Xvfb did not start"; }
