@@ -139,12 +139,14 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRect& zeigt) {
     // hold up the window: the picture is then computed from the moment taken before, and
     // another try follows shortly.
     Bereich geaendert = Bereich::brett();
+    bool frisch = true; // computed from a new moment of the surface
     if (!mal_->versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
         lage_->verlangt.store(true);
         if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });
         if (!ganz) return;
         geaendert = Bereich{};
+        frisch = false;
     } else {
         synchron_ = true;
     }
@@ -169,7 +171,7 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRect& zeigt) {
     // paint, or a whole picture for a paint of a part) is shown by the next paint.
     const QRect neu = ganz ? rect() : rechteckVon(teil, dpr);
     if (!zeigt.contains(neu)) update(neu);
-    if (beobachter_) beobachter_(bild_, zoom);
+    if (beobachter_ && frisch) beobachter_(bild_, zoom);
 }
 
 void Brett::merkeGeometrie() {

@@ -57,8 +57,10 @@ public:
     // The picture last computed, as it is painted (GUI thread only).
     const QImage& Bild() const noexcept { return bild_; }
     Ereignisfaden& Faden() noexcept { return *faden_; }
-    // For tests: called on the GUI thread after each computation of the picture, with the
-    // picture that the paints show from then on and the zoom it was computed at.
+    // For tests: called on the GUI thread after each computation of the picture from a new
+    // moment of the surface, with the picture that the paints show from then on and the zoom
+    // it was computed at. A picture recomputed from the moment taken before (the surface was
+    // busy and a new size asked for all pixels) is not reported: it shows nothing new.
     void BeobachteBilder(std::function<void(const QImage&, float)> f) { beobachter_ = std::move(f); }
 
     QSize sizeHint() const override { return {static_cast<int>(Breite), static_cast<int>(Hoehe)}; }
