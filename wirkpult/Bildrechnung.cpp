@@ -78,15 +78,8 @@ void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::ui
     for (; k < n; ++k) z[k] = zelle[k] ? schwarz : weiss;
 }
 
-} // namespace
-
-Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
-    std::uint8_t* aussen = zeilen_.data() + zeilen * zeilenlaenge;
-    aussen[0] = aussen[spalten - 1] = 1;
-}
-
-void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
-    std::uint8_t* t = zeilen_.data();
+// All cells of m into t, transposed, the frame columns set.
+void transponiereAlle(const Matrix& m, std::uint8_t* t) noexcept {
     constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
     for (std::size_t y0 = 0; y0 < volleZeilen; y0 += 16)
         for (std::size_t x0 = 0; x0 < spalten; x0 += 16) transponiere16(m, x0, y0, t);
@@ -94,22 +87,105 @@ void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
         for (std::size_t y = volleZeilen; y < zeilen; ++y) t[y * zeilenlaenge + x] = m.Punkte[x][y];
     // The frame columns are black on every row, set or not.
     for (std::size_t y = 0; y < zeilen; ++y) t[y * zeilenlaenge] = t[y * zeilenlaenge + spalten - 1] = 1;
-    zoom_ = zoom;
 }
 
-void Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept {
+} // namespace
+
+Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
+    std::uint8_t* aussen = zeilen_.data() + zeilen * zeilenlaenge;
+    aussen[0] = aussen[spalten - 1] = 1;
+    neueZeilen_ = zeilen_; // the row beyond the board and the padding as well
+}
+
+void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
+    transponiereAlle(m, zeilen_.data());
+    zoom_ = zoom;
+    teile_[0] = Bereich::brett();
+    teileAnzahl_ = 1;
+}
+
+Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept {
     const std::int64_t x0 = std::max<std::int64_t>(nur.x0, 0), x1 = std::min<std::int64_t>(nur.x1, Breite - 1);
     const std::int64_t y0 = std::max<std::int64_t>(nur.y0, 0), y1 = std::min<std::int64_t>(nur.y1, Hoehe - 1);
+    zoom_ = zoom;
+    teileAnzahl_ = 0;
+    if (x0 == 0 && y0 == 0 && x1 == Breite - 1 && y1 == Hoehe - 1) return uebernimmAlleVergleichend(m);
+    Bereich anders;
     std::uint8_t* t = zeilen_.data();
     for (std::int64_t x = x0; x <= x1; ++x) {
         const auto& spalte = m.Punkte[static_cast<std::size_t>(x)];
-        for (std::int64_t y = y0; y <= y1; ++y)
-            t[static_cast<std::size_t>(y) * zeilenlaenge + static_cast<std::size_t>(x)] = spalte[static_cast<std::size_t>(y)];
+        // The frame columns are black on every row, set or not.
+        const bool rand = x == 0 || x == Breite - 1;
+        std::int64_t erste = -1, letzte = -1;
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            const std::uint8_t v = rand || spalte[static_cast<std::size_t>(y)];
+            std::uint8_t& z = t[static_cast<std::size_t>(y) * zeilenlaenge + static_cast<std::size_t>(x)];
+            if (z == v) continue;
+            z = v;
+            if (erste < 0) erste = y;
+            letzte = y;
+        }
+        if (erste >= 0) anders = anders.mit({x, erste, x, letzte});
     }
-    // The frame columns are black on every row, set or not.
-    for (std::int64_t y = y0; y <= y1; ++y)
-        t[static_cast<std::size_t>(y) * zeilenlaenge] = t[static_cast<std::size_t>(y) * zeilenlaenge + spalten - 1] = 1;
-    zoom_ = zoom;
+    if (!anders.leer()) teile_[teileAnzahl_++] = anders;
+    return anders;
+}
+
+Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
+    // The whole board (a wipe, a full redraw): transposed in blocks beside the cells held, then
+    // compared row by row, and the new rows kept. In each row the runs of changed cells, joined
+    // over short gaps; a row with the same runs as the row above lengthens its rectangles.
+    constexpr std::size_t luecke = 8;
+    transponiereAlle(m, neueZeilen_.data());
+    Bereich anders;
+    std::array<Bereich, hoechstensTeile> offen{};
+    std::size_t offenAnzahl = 0;
+    bool zuViele = false;
+    const auto schliesse = [&] {
+        for (std::size_t i = 0; i < offenAnzahl && !zuViele; ++i) {
+            if (teileAnzahl_ == hoechstensTeile) zuViele = true;
+            else teile_[teileAnzahl_++] = offen[i];
+        }
+        offenAnzahl = 0;
+    };
+    for (std::size_t y = 0; y < zeilen; ++y) {
+        const std::uint8_t* alt = zeilen_.data() + y * zeilenlaenge;
+        const std::uint8_t* neu = neueZeilen_.data() + y * zeilenlaenge;
+        const auto zeile = static_cast<std::int64_t>(y);
+        std::array<Bereich, hoechstensTeile> laeufe{};
+        std::size_t laeufeAnzahl = 0;
+        if (std::memcmp(alt, neu, spalten) != 0) {
+            for (std::size_t x = 0; x < spalten; ++x) {
+                if (alt[x] == neu[x]) continue;
+                const auto sx = static_cast<std::int64_t>(x);
+                if (laeufeAnzahl > 0 && x - static_cast<std::size_t>(laeufe[laeufeAnzahl - 1].x1) <= luecke)
+                    laeufe[laeufeAnzahl - 1].x1 = sx;
+                else if (laeufeAnzahl < hoechstensTeile)
+                    laeufe[laeufeAnzahl++] = {sx, zeile, sx, zeile};
+                else
+                    zuViele = true;
+                anders = anders.mit({sx, zeile, sx, zeile});
+            }
+        }
+        if (zuViele) continue;
+        const bool gleich = std::equal(laeufe.begin(), laeufe.begin() + static_cast<std::ptrdiff_t>(laeufeAnzahl),
+                                       offen.begin(), offen.begin() + static_cast<std::ptrdiff_t>(offenAnzahl),
+                                       [](const Bereich& l, const Bereich& o) { return l.x0 == o.x0 && l.x1 == o.x1; });
+        if (gleich) {
+            for (std::size_t i = 0; i < offenAnzahl; ++i) offen[i].y1 = zeile;
+        } else {
+            schliesse();
+            std::copy_n(laeufe.begin(), laeufeAnzahl, offen.begin());
+            offenAnzahl = laeufeAnzahl;
+        }
+    }
+    schliesse();
+    if (zuViele) {
+        teileAnzahl_ = 0;
+        if (!anders.leer()) teile_[teileAnzahl_++] = anders;
+    }
+    std::swap(zeilen_, neueZeilen_);
+    return anders;
 }
 
 Bildrechnung::Pixel Bildrechnung::pixelVon(const Bereich& zellen, int breite, int hoehe) const noexcept {

@@ -15,6 +15,7 @@
 //   the frame rows 0 and 499 are black across the whole raster.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,17 @@ public:
     // change afterwards. Call it under whatever lock guards m: the copy is the snapshot.
     void uebernimm(const Matrix& m, float zoom) noexcept;
     // The same for the cells of nur alone (the others stay as taken before); nur cut to the board.
-    void uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept;
+    // Returns where cells took another value: the smallest rectangle around them (empty when
+    // none did), since a part marked as changed may hold the same cells again (a wipe and the
+    // same shapes drawn anew).
+    Bereich uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept;
+    // The cells that took another value at the last uebernimm with nur, as a few rectangles
+    // inside the one it returned (none when no cell did): where a wipe and a redraw moved one
+    // shape, the cells of its old and new edges rather than the box around both. Together they
+    // hold every such cell; they may also hold some that kept their value.
+    static constexpr std::size_t hoechstensTeile = 32;
+    const Bereich* geaenderteTeile() const noexcept { return teile_.data(); }
+    std::size_t geaenderteTeileAnzahl() const noexcept { return teileAnzahl_; }
     // The zoom taken over last.
     float zoom() const noexcept { return zoom_; }
 
@@ -65,12 +76,17 @@ private:
         std::uint32_t laenge; // pixels
     };
 
+    Bereich uebernimmAlleVergleichend(const Matrix& m) noexcept;
     void planeSpalten(int breite);
     void planeZeilen(int hoehe);
 
     // Cell rows 0 to 499 transposed, then a row for the pixel rows beyond the board (only the
     // frame columns set); one byte per cell, 0 or 1.
     std::vector<std::uint8_t> zeilen_;
+    // The same form, for the whole board taken over at once and held against zeilen_.
+    std::vector<std::uint8_t> neueZeilen_;
+    std::array<Bereich, hoechstensTeile> teile_{};
+    std::size_t teileAnzahl_ = 0;
     float zoom_ = 1.0f;
 
     // The plans, for the size and zoom they were made for.

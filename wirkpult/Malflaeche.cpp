@@ -443,8 +443,7 @@ bool Malflaeche::versucheSchnappe(Bildrechnung& r, std::chrono::microseconds ged
     if (!l.owns_lock()) return false;
     std::lock_guard n(neuSperre_);
     if (geaendert) {
-        *geaendert = *neu_;
-        r.uebernimm(*Matrix, Zoom.load(), *neu_);
+        *geaendert = r.uebernimm(*Matrix, Zoom.load(), *neu_);
     } else {
         r.uebernimm(*Matrix, Zoom.load());
     }

@@ -23,6 +23,11 @@ namespace {
 // How long a paint tries to take the surface's state, and when it tries again after that.
 constexpr std::chrono::microseconds schnappGeduld{4000};
 constexpr std::chrono::milliseconds nochmalNach{8};
+// A change recorded over more cells than this is computed as soon as the refresh asks for it
+// (see aktualisiere), a smaller one when its pixels are painted.
+constexpr std::int64_t vielGeaendert = Breite * Hoehe / 4;
+// Rows of a part that one drawing call takes at most (see paintEvent).
+constexpr int bandHoehe = 48;
 
 constexpr Qt::MouseButtons dreiKnoepfe = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
 
@@ -47,6 +52,9 @@ ZeigerEreignis zeigerVon(const QSinglePointEvent& e) {
     z.FensterY = static_cast<float>(e.scenePosition().y());
     return z;
 }
+
+// The picture's pixels under a rectangle of the widget.
+QRectF bereichImBild(const QRect& r, qreal dpr) { return {r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr}; }
 
 } // namespace
 
@@ -81,8 +89,9 @@ Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::sha
 // A change of a few cells repaints (and sends to the window system) the few pixels that show
 // them: the surface records where cells changed, a refresh asks for a repaint of the pixels
 // those cells cover, and the paint computes just those pixels into the picture, from the
-// changed cells alone taken over, and draws that part of it. A new zoom or size recomputes
-// everything.
+// changed cells alone taken over, and draws that part of it. Where the record spans much of the
+// board, the refresh computes at once and asks for the pixels of the cells that took another
+// value. A new zoom or size recomputes everything.
 
 QRect Brett::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
     if (p.leer()) return {};
@@ -100,6 +109,13 @@ void Brett::aktualisiere() {
     Bereich geaendert;
     mal_->geaendertBisher(geaendert);
     if (geaendert.leer()) return update(); // asked for all the same
+    if (geaendert.zellen() > vielGeaendert) {
+        // A wipe or a full redraw marks the whole board, though most cells may come out as they
+        // were: the picture is computed now, where cells took another value, and only that part
+        // is repainted and sent to the window system.
+        lage_->verlangt.store(false);
+        return berechne(bild_.width(), bild_.height(), dpr, false, QRegion());
+    }
     const QRect r = rechteckVon(rechnung_.pixelVon(geaendert, bild_.width(), bild_.height()), dpr);
     if (!r.isEmpty()) update(r);
 }
@@ -111,14 +127,24 @@ void Brett::paintEvent(QPaintEvent* e) {
     const bool verlangt = lage_->verlangt.exchange(false);
     const bool ganz = lage_->ganz.exchange(false) || !synchron_ || bild_.isNull() || bild_.width() != b ||
                       bild_.height() != h;
-    if (verlangt || ganz) berechne(b, h, dpr, ganz, e->rect());
+    if (verlangt || ganz) berechne(b, h, dpr, ganz, e->region());
     QPainter p(this);
     if (bild_.isNull()) {
         p.fillRect(e->rect(), Qt::white);
     } else {
-        // Only the part asked for goes to the window system.
-        p.setClipRegion(e->region());
-        p.drawImage(QPointF(0, 0), bild_);
+        // Only the part asked for goes to the window system. A part of several rectangles is
+        // drawn in bands of a few rows: Qt hands a drawing under such a clip that spans many
+        // rows to worker threads and waits for them, which costs more than these few pixels.
+        const QRegion& teil = e->region();
+        if (teil.rectCount() == 1) {
+            p.drawImage(teil.boundingRect(), bild_, bereichImBild(teil.boundingRect(), dpr));
+        } else {
+            for (const QRect& r : teil)
+                for (int y = r.top(); y <= r.bottom(); y += bandHoehe) {
+                    const QRect band(r.left(), y, r.width(), std::min(bandHoehe, r.bottom() + 1 - y));
+                    p.drawImage(band, bild_, bereichImBild(band, dpr));
+                }
+        }
     }
     p.end();
     if (!gemalt_) {
@@ -132,7 +158,7 @@ void Brett::paintEvent(QPaintEvent* e) {
     }
 }
 
-void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRect& zeigt) {
+void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
     // One moment's cells and zoom, straight into the copy that the picture is computed from:
     // all of them the first time, then the changed ones alone. A surface busy for longer than
     // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
@@ -160,17 +186,31 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRect& zeigt) {
     bild_.setDevicePixelRatio(dpr);
     if (zoom != bildZoom_) ganz = true; // every pixel may show another cell
     bildZoom_ = zoom;
-    const Bildrechnung::Pixel teil =
-        ganz ? Bildrechnung::Pixel{0, 0, b - 1, h - 1} : rechnung_.pixelVon(geaendert, b, h);
     // Exactly the pixels of the render rule (bildpunkt), black and white as its grey levels.
     static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
-    rechnung_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
-                     static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), b, h,
-                     qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8), teil);
+    const auto fuelle = [&](const Bildrechnung::Pixel& teil) {
+        rechnung_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
+                         static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), b, h,
+                         qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8), teil);
+    };
+    QRegion neu;
+    if (ganz) {
+        fuelle({0, 0, b - 1, h - 1});
+        neu = rect();
+    } else {
+        // Part by part where cells took another value: the edges of a shape that moved, not the
+        // box around its two places.
+        const Bereich* teile = rechnung_.geaenderteTeile();
+        for (std::size_t i = 0; i < rechnung_.geaenderteTeileAnzahl(); ++i) {
+            const Bildrechnung::Pixel teil = rechnung_.pixelVon(teile[i], b, h);
+            fuelle(teil);
+            neu += rechteckVon(teil, dpr);
+        }
+    }
     // What changed beyond the part being painted (cells that changed after the request for this
     // paint, or a whole picture for a paint of a part) is shown by the next paint.
-    const QRect neu = ganz ? rect() : rechteckVon(teil, dpr);
-    if (!zeigt.contains(neu)) update(neu);
+    const QRegion rest = neu.subtracted(zeigt);
+    if (!rest.isEmpty()) update(rest);
     if (beobachter_ && frisch) beobachter_(bild_, zoom);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <atomic>
@@ -86,7 +87,7 @@ private:
     void melde(const QKeyEvent& e); // the key's name to the listeners, on the event thread
     // Computes the picture, all of it or where the cells changed; the part of the widget that
     // then differs from what the paint in progress shows (outside zeigt) is asked to repaint.
-    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRect& zeigt);
+    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt);
     // A refresh request on the GUI thread: repaint where the cells changed, or everything.
     void aktualisiere();
     // The widget's rectangle that device pixels p cover.

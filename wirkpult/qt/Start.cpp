@@ -54,6 +54,13 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     // its windows, and the inherited value does not count.
     const Bildschirmhoehen hoehen = bildschirmhoehen();
     qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungstext(hoehen.screenY, hoehen.realY)));
+    // On X11 the window's pixels go to the server through the connection rather than shared
+    // memory. With shared memory Qt waits for a round trip to the server before it paints
+    // again where it last sent pixels, so every change of the time label each second, and
+    // every move on the board, costs two threads a wake-up and the move that wait; the board
+    // sends only the pixels of cells that changed, which the connection carries at no cost
+    // worth a round trip. Other platforms ignore the variable; a value of the user's stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 
     // Qt keeps argc and argv for the application's lifetime.
     static int argc = 1;

@@ -1,0 +1,181 @@
+// Where the cells taken over took another value: the box that uebernimm hands back and the
+// parts inside it, held against the cells compared one by one, and a picture updated only at
+// those parts against the picture computed whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "wirkpult/Bereich.hpp"
+#include "wirkpult/Bildrechnung.hpp"
+#include "wirkpult/Rechteck.hpp"
+
+using namespace wirkpult;
+
+namespace {
+
+constexpr std::uint32_t schwarz = 0xff000000u;
+constexpr std::uint32_t weiss = 0xffffffffu;
+
+bool inTeil(const Bildrechnung& r, std::int64_t x, std::int64_t y) {
+    for (std::size_t i = 0; i < r.geaenderteTeileAnzahl(); ++i) {
+        const Bereich& t = r.geaenderteTeile()[i];
+        if (x >= t.x0 && x <= t.x1 && y >= t.y0 && y <= t.y1) return true;
+    }
+    return false;
+}
+
+// A board with two shapes, taken over whole; each case changes a copy and takes over `nur`.
+struct Teile : ::testing::Test {
+    std::unique_ptr<Matrix> alt = std::make_unique<Matrix>(), neu = std::make_unique<Matrix>();
+    Bildrechnung rechnung;
+
+    void SetUp() override {
+        Rechteck(50, 50, 60, 60).Zeichnen(*alt);
+        Rechteck(200, 300, 30, 90).Zeichnen(*alt);
+        rechnung.uebernimm(*alt, 1.0f);
+        *neu = *alt;
+    }
+
+    // The box of the cells of nur that differ, the frame columns aside (black whatever they hold).
+    Bereich erwartet(const Bereich& nur) const {
+        Bereich b;
+        for (std::int64_t x = std::max<std::int64_t>(nur.x0, 1); x <= std::min<std::int64_t>(nur.x1, Breite - 2); ++x)
+            for (std::int64_t y = std::max<std::int64_t>(nur.y0, 0); y <= std::min<std::int64_t>(nur.y1, Hoehe - 1); ++y)
+                if (alt->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] !=
+                    neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])
+                    b = b.mit({x, y, x, y});
+        return b;
+    }
+
+    // Takes nur over and checks the box and that the parts hold every changed cell within it;
+    // the cells the parts cover.
+    std::int64_t pruefe(const Bereich& nur) {
+        const Bereich soll = erwartet(nur);
+        const Bereich ist = rechnung.uebernimm(*neu, 1.0f, nur);
+        EXPECT_EQ(ist, soll);
+        EXPECT_LE(rechnung.geaenderteTeileAnzahl(), Bildrechnung::hoechstensTeile);
+        EXPECT_EQ(rechnung.geaenderteTeileAnzahl() == 0, soll.leer());
+        std::int64_t zellen = 0;
+        for (std::size_t i = 0; i < rechnung.geaenderteTeileAnzahl(); ++i) {
+            const Bereich& t = rechnung.geaenderteTeile()[i];
+            EXPECT_EQ(t.mit(ist), ist) << "a part outside the box";
+            zellen += t.zellen();
+        }
+        for (std::int64_t x = 1; x < Breite - 1; ++x)
+            for (std::int64_t y = 0; y < Hoehe; ++y)
+                if (x >= nur.x0 && x <= nur.x1 && y >= nur.y0 && y <= nur.y1 &&
+                    alt->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] !=
+                        neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] &&
+                    !inTeil(rechnung, x, y)) {
+                    ADD_FAILURE() << "cell (" << x << ", " << y << ") changed outside every part";
+                    return zellen;
+                }
+        return zellen;
+    }
+};
+
+TEST_F(Teile, AWipeWithTheSameShapesAgainChangesNothing) {
+    *neu = Matrix{};
+    Rechteck(50, 50, 60, 60).Zeichnen(*neu);
+    Rechteck(200, 300, 30, 90).Zeichnen(*neu);
+    EXPECT_EQ(pruefe(Bereich::brett()), 0);
+}
+
+TEST_F(Teile, AMovedOutlineIsItsEdgesNotTheBoxAroundBothPlaces) {
+    *neu = Matrix{};
+    Rechteck(70, 50, 60, 60).Zeichnen(*neu); // 20 cells to the right
+    Rechteck(200, 300, 30, 90).Zeichnen(*neu);
+    const std::int64_t zellen = pruefe(Bereich::brett());
+    const Bereich kasten = erwartet(Bereich::brett());
+    EXPECT_EQ(kasten, (Bereich{50, 50, 130, 110}));
+    EXPECT_GT(rechnung.geaenderteTeileAnzahl(), 1u);
+    EXPECT_LT(zellen * 4, kasten.zellen()); // a fraction of the box
+}
+
+TEST_F(Teile, CasesOfWhereAndWhatChanged) {
+    struct Fall {
+        const char* name;
+        Bereich nur;
+        Bereich geaendert; // cells set in the copy
+    };
+    const Fall faelle[] = {
+        {"the frame columns, black whatever they hold", Bereich::brett(), {0, 0, 0, 499}},
+        {"the right frame column", Bereich::brett(), {399, 10, 399, 20}},
+        {"a corner of the board", Bereich::brett(), {1, 0, 1, 0}},
+        {"the far corner", Bereich::brett(), {398, 499, 398, 499}},
+        {"a part taken over alone", {100, 100, 200, 200}, {120, 130, 150, 131}},
+        {"changes outside the part stay unseen", {100, 100, 200, 200}, {300, 300, 310, 310}},
+        {"a part reaching past the board", {-5, -5, 10, 10}, {0, 0, 3, 3}},
+        {"a part past the board's far edges", {390, 490, 1000, 1000}, {395, 495, 399, 499}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetUp();
+        for (std::int64_t x = f.geaendert.x0; x <= f.geaendert.x1; ++x)
+            for (std::int64_t y = f.geaendert.y0; y <= f.geaendert.y1; ++y)
+                neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+        pruefe(f.nur);
+    }
+}
+
+TEST_F(Teile, ManyScatteredChangesGiveTheBoxAlone) {
+    std::mt19937 zufall(11);
+    for (auto& spalte : neu->Punkte)
+        for (bool& b : spalte) b = (zufall() & 7) == 0;
+    pruefe(Bereich::brett());
+    ASSERT_EQ(rechnung.geaenderteTeileAnzahl(), 1u);
+    EXPECT_EQ(rechnung.geaenderteTeile()[0], erwartet(Bereich::brett()));
+}
+
+// The window's way of updating its picture: take over what the surface marked as changed, then
+// write the pixels of the parts alone. Over wipes with shapes moved or not, and changes of a
+// few cells, at zooms and sizes where a cell is many pixels, one or none.
+TEST(TeileImBild, APictureUpdatedAtThePartsIsThePictureComputedWhole) {
+    std::mt19937 zufall(5);
+    const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    for (const auto& [zoom, breite, hoehe] : {std::tuple{1.0f, 400, 500}, std::tuple{2.7f, 1912, 1031},
+                                              std::tuple{0.5f, 300, 260}, std::tuple{29.9f, 797, 601}}) {
+        SCOPED_TRACE(std::to_string(zoom));
+        const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
+        std::vector<std::uint32_t> teils(n), ganz(n);
+        auto m = std::make_unique<Matrix>();
+        std::vector<Rechteck> formen;
+        for (int i = 0; i < 12; ++i) formen.emplace_back(zahl(-20, 400), zahl(-20, 500), zahl(1, 80), zahl(1, 80));
+        Bildrechnung rechnung;
+        rechnung.uebernimm(*m, zoom);
+        rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
+        for (int runde = 0; runde < 30; ++runde) {
+            Bereich nur = Bereich::brett();
+            if (runde % 3 == 2) {
+                // A few cells, taken over as a part.
+                nur = {zahl(0, 390), zahl(0, 490), 0, 0};
+                nur.x1 = nur.x0 + zahl(0, 9);
+                nur.y1 = nur.y0 + zahl(0, 9);
+                for (std::int64_t x = nur.x0; x <= nur.x1; ++x)
+                    for (std::int64_t y = nur.y0; y <= nur.y1; ++y)
+                        m->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = (zufall() & 1) != 0;
+            } else {
+                // A wipe and every shape again, now and then one of them elsewhere.
+                if (runde % 3 == 0) formen[static_cast<std::size_t>(zahl(0, 11))].SetX(zahl(-20, 400));
+                *m = Matrix{};
+                for (const auto& f : formen) f.Zeichnen(*m);
+            }
+            rechnung.uebernimm(*m, zoom, nur);
+            for (std::size_t i = 0; i < rechnung.geaenderteTeileAnzahl(); ++i)
+                rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss,
+                                rechnung.pixelVon(rechnung.geaenderteTeile()[i], breite, hoehe));
+            Bildrechnung ganze;
+            ganze.uebernimm(*m, zoom);
+            ganze.fuelle(ganz.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
+            ASSERT_TRUE(teils == ganz) << "round " << runde;
+        }
+    }
+}
+
+} // namespace
