@@ -1,26 +1,32 @@
-// The game as a process in a private Xvfb: its start-up and memory against a minimal Qt Widgets
-// window, and what it costs while it sits idle.
+// The game as a process in private Xvfb servers, against its window built from bare Qt widgets
+// (minimal_fenster) and, as the floor, the same window with Xlib alone (xlib_fenster): start-up
+// and memory, what each costs while it sits idle, and how long a key takes to reach the screen.
 //
-//   fenstermessung <wirkpult-spiel> <minimal_fenster> [runs]
+//   fenstermessung <wirkpult-spiel> <minimal_fenster> <xlib_fenster> [runs] [keys]
 //
 // Start-up: from just before the fork to the line that a program with WIRKPULT_ERSTES_BILD set
-// writes at the end of its first paint, and the resident set (VmRSS) at that moment. The game,
-// the minimal window with a line of text and the empty one take turns, `runs` times each
-// (default 10, each round starting with the next one), and the medians are compared: the game
-// against the window with text, since showing any text starts the font system (fontconfig and
-// FreeType with their caches, some 13 ms and 3.5 MB here), which the game's bar cannot do
-// without; the ratios against the empty window are printed as well.
+// writes at the end of its first paint, and the resident set (VmRSS) at that moment. The three
+// take turns, `runs` times each (default 10, each round starting with the next one), and the
+// medians are compared.
 //
-// Idle: ten seconds of the game, once while the stopwatch runs (starting one second after the
-// first picture) and once after the game has been played to its end through XTEST keys
-// (starting one second after the final picture). The CPU time is the sum over the process's
-// threads of the first field of /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the
-// wake-ups of a thread are the growth of its voluntary_ctxt_switches (each time it blocked
-// again after running). The threads that Qt starts name themselves (QXcbEventQueue,
-// QDBusConnection, ...); the unnamed ones, which carry the program's name, are ours: the main
-// thread with the event loop, the event thread, the stopwatch's display thread.
+// Idle: the three side by side for the same ten seconds, starting one second after their first
+// pictures, each with its clock rewriting the time label every 400 ms; then the game alone for
+// ten seconds after it has been played to its end through XTEST keys (starting one second after
+// the final picture). The CPU time is the sum over a process's threads of the first field of
+// /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the wake-ups of a thread are the growth
+// of its voluntary_ctxt_switches (each time it blocked again after running). The threads that
+// Qt starts name themselves (QXcbEventQueue, QDBusConnection, ...); the unnamed ones, which
+// carry the program's name, are ours: the main thread with the event loop, the event thread,
+// the stopwatch's display thread.
 //
-// The X server, the programs' processes and the bot that plays the game are the end-to-end
+// Key to pixels: each program in an Xvfb of its own, once in a window of 408 x 549 at zoom 1
+// and once resized to 1920 x 1080 with 2.7 typed into the zoom field. A key moves the square by
+// 20 cells to the right or back; the time runs from just before the XTEST key press to the
+// first XGetImage of the square's edges that shows the new left edge black all along and the
+// old one gone. `keys` rounds (default 300), one key to each of the six windows per round, the
+// order turned on every round.
+//
+// The X servers, the programs' processes and the bot that plays the game are the end-to-end
 // tests' kit (tests/e2e/kit).
 //
 // Prints judging lines in the form of the benchmarks (RATIO / LIMIT ... PASS|FAIL) and exits
@@ -37,6 +43,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +52,8 @@
 
 #include "kit/Buehne.hpp"
 #include "kit/Spieler.hpp"
+
+#include "Messbrett.hpp"
 
 namespace {
 
@@ -123,6 +133,19 @@ double median(std::vector<double> v) {
 const e2e::Umgebung ersteBildMelden = {{"WIRKPULT_ERSTES_BILD", "1"}};
 const std::string ersteBildZeile = "wirkpult: erstes Bild";
 
+// The game first, then its yardstick and the floor.
+struct Programm {
+    const char* name; // in the results
+    std::string pfad;
+};
+
+e2e::Kindprozess starteMitErstemBild(const e2e::Buehne& b, const std::string& pfad) {
+    auto k = e2e::Kindprozess::starte({pfad}, b.programmUmgebung(ersteBildMelden), {}, true);
+    if (!k.gestartet()) abbruch("cannot execute " + pfad);
+    if (!k.warteAufZeile(ersteBildZeile, 20s)) abbruch(pfad + " showed no first picture within 20 s");
+    return k;
+}
+
 // ---- start-up and memory -----------------------------------------------------------------
 
 struct Start {
@@ -130,64 +153,56 @@ struct Start {
     double rssMb;
 };
 
-Start einStart(const e2e::Buehne& b, const std::vector<std::string>& programm) {
+Start einStart(const e2e::Buehne& b, const std::string& pfad) {
     const auto anfang = Uhr::now();
-    auto k = e2e::Kindprozess::starte(programm, b.programmUmgebung(ersteBildMelden), {}, true);
-    if (!k.gestartet()) abbruch("cannot execute " + programm[0]);
-    if (!k.warteAufZeile(ersteBildZeile, 20s)) abbruch(programm[0] + " showed no first picture within 20 s");
+    auto k = starteMitErstemBild(b, pfad);
     const std::chrono::duration<double, std::milli> d = Uhr::now() - anfang;
     const double rss = static_cast<double>(statusFeld(leseDatei("/proc/" + std::to_string(k.pid()) + "/status"), "VmRSS"));
     k.beende();
     return {d.count(), rss / 1024.0};
 }
 
-void startUndSpeicher(const e2e::Buehne& s, const std::string& spiel, const std::string& minimal, int laeufe) {
-    struct Kandidat {
-        const char* name;
-        std::vector<std::string> argv;
-        std::vector<double> ms, mb;
-    };
-    Kandidat k[] = {{"game", {spiel}, {}, {}},
-                    {"minimal window with a line of text", {minimal}, {}, {}},
-                    {"empty minimal window", {minimal, "leer"}, {}, {}}};
-    constexpr int n = 3;
-    for (auto& x : k) einStart(s, x.argv); // the first start of each fills the file cache; not counted
+void startUndSpeicher(const e2e::Buehne& s, const std::vector<Programm>& programme, int laeufe) {
+    const std::size_t n = programme.size();
+    std::vector<std::vector<double>> ms(n), mb(n);
+    for (const auto& p : programme) einStart(s, p.pfad); // the first start of each fills the file cache; not counted
     for (int i = 0; i < laeufe; ++i) {
-        for (int j = 0; j < n; ++j) {
-            Kandidat& x = k[(i + j) % n]; // each round starts with the next one
-            const Start st = einStart(s, x.argv);
-            x.ms.push_back(st.ms);
-            x.mb.push_back(st.rssMb);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t k = (static_cast<std::size_t>(i) + j) % n; // each round starts with the next one
+            const Start st = einStart(s, programme[k].pfad);
+            ms[k].push_back(st.ms);
+            mb[k].push_back(st.rssMb);
             std::this_thread::sleep_for(100ms);
         }
     }
-    for (auto& x : k)
+    std::vector<double> zeit(n), speicher(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        zeit[k] = median(ms[k]);
+        speicher[k] = median(mb[k]);
         std::printf("INFO start-up to first painted frame and resident set then, median of %d: %.1f ms, %.1f MB, %s\n",
-                    laeufe, median(x.ms), median(x.mb), x.name);
-    const double zeit = median(k[0].ms) / median(k[1].ms), speicher = median(k[0].mb) / median(k[1].mb);
-    urteil("RATIO", "start-up to first frame, game / minimal window", zahl(zeit), "<= 1.3", zeit <= 1.3);
-    urteil("RATIO", "resident set after first frame, game / minimal window", zahl(speicher), "<= 1.3",
-           speicher <= 1.3);
-    // Without text the font system never starts: shown, not judged.
-    std::printf("INFO against the empty window (no font system): start-up %.2f, resident set %.2f\n",
-                median(k[0].ms) / median(k[2].ms), median(k[0].mb) / median(k[2].mb));
+                    laeufe, zeit[k], speicher[k], programme[k].name);
+    }
+    urteil("RATIO", "start-up to first frame, game / bare Qt window", zahl(zeit[0] / zeit[1]), "<= 1.1",
+           zeit[0] / zeit[1] <= 1.1);
+    urteil("RATIO", "resident set after first frame, game / bare Qt window", zahl(speicher[0] / speicher[1]), "<= 1.1",
+           speicher[0] / speicher[1] <= 1.1);
+    std::printf("INFO against the Xlib window: start-up %.2f, resident set %.2f\n", zeit[0] / zeit[2],
+                speicher[0] / speicher[2]);
 }
 
 // ---- idle --------------------------------------------------------------------------------
 
+using Faeden = std::map<long, Faden>;
+
 struct Ruhe {
-    double cpuProzent = 0;         // of one core
+    double cpuProzent = 0;             // of one core
+    std::uint64_t aufwachen = 0;       // of all threads
     std::uint64_t unsereAufwachen = 0; // of the unnamed threads
     std::string tabelle;
 };
 
-// Ten seconds of the running program, thread by thread.
-Ruhe beobachte(pid_t pid, const std::string& programmname) {
-    const auto vorher = faeden(pid);
-    const auto anfang = Uhr::now();
-    std::this_thread::sleep_for(10s);
-    const auto nachher = faeden(pid);
-    const std::chrono::duration<double> dauer = Uhr::now() - anfang;
+// What the threads of the program did between two readings `sekunden` apart, thread by thread.
+Ruhe vergleiche(const Faeden& vorher, const Faeden& nachher, double sekunden, const std::string& programmname) {
     Ruhe r;
     std::uint64_t cpu = 0;
     std::ostringstream t;
@@ -197,6 +212,7 @@ Ruhe beobachte(pid_t pid, const std::string& programmname) {
         const Faden& a = v != vorher.end() ? v->second : null;
         const bool unser = n.name == programmname.substr(0, 15);
         cpu += n.cpuNs - a.cpuNs;
+        r.aufwachen += n.aufwachen - a.aufwachen;
         if (unser) r.unsereAufwachen += n.aufwachen - a.aufwachen;
         t << "    thread " << tid << " " << n.name << (unser ? " (ours)" : " (Qt's)") << ": "
           << zahl(static_cast<double>(n.cpuNs - a.cpuNs) / 1e6, "%.3f") << " ms CPU, " << (n.aufwachen - a.aufwachen)
@@ -204,38 +220,240 @@ Ruhe beobachte(pid_t pid, const std::string& programmname) {
     }
     for (const auto& [tid, a] : vorher)
         if (!nachher.count(tid)) t << "    thread " << tid << " " << a.name << " ended meanwhile\n";
-    r.cpuProzent = static_cast<double>(cpu) / 1e9 / dauer.count() * 100.0;
+    r.cpuProzent = static_cast<double>(cpu) / 1e9 / sekunden * 100.0;
     r.tabelle = t.str();
     return r;
 }
 
-// Ten seconds of the game after its first picture; with `zuEnde` the bot plays it to its end
-// first, and the ten seconds begin after the final picture.
-Ruhe leerlauf(e2e::Buehne& b, const std::string& spiel, bool zuEnde) {
+std::string programmname(const std::string& pfad) { return std::filesystem::path(pfad).filename().string(); }
+
+// The programs side by side for the same ten seconds, beginning one second after the last
+// first picture.
+std::vector<Ruhe> leerlaufNebeneinander(const e2e::Buehne& b, const std::vector<Programm>& programme) {
+    std::vector<e2e::Kindprozess> k;
+    for (const auto& p : programme) k.push_back(starteMitErstemBild(b, p.pfad));
+    std::this_thread::sleep_for(1s);
+    std::vector<Faeden> vorher;
+    for (auto& x : k) vorher.push_back(faeden(x.pid()));
+    const auto anfang = Uhr::now();
+    std::this_thread::sleep_for(10s);
+    std::vector<Faeden> nachher;
+    for (auto& x : k) nachher.push_back(faeden(x.pid()));
+    const std::chrono::duration<double> dauer = Uhr::now() - anfang;
+    std::vector<Ruhe> r;
+    for (std::size_t i = 0; i < k.size(); ++i)
+        r.push_back(vergleiche(vorher[i], nachher[i], dauer.count(), programmname(programme[i].pfad)));
+    return r;
+}
+
+// Ten seconds of the game after it has been played to its end, beginning one second after the
+// final picture.
+Ruhe leerlaufNachDemEnde(e2e::Buehne& b, const std::string& spiel) {
     pruefe(b.starteSpiel(spiel, ersteBildMelden, true));
     if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch("the game showed no first picture within 20 s");
-    if (zuEnde) {
-        e2e::Spieler bot(b);
-        pruefe(bot.ersterStand());
-        b.fokusAufFenster();
-        pruefe(bot.spieleZuEnde(bot.richtungen(false)));
-    }
+    e2e::Spieler bot(b);
+    pruefe(bot.ersterStand());
+    b.fokusAufFenster();
+    pruefe(bot.spieleZuEnde(bot.richtungen(false)));
     std::this_thread::sleep_for(1s);
-    const Ruhe r = beobachte(b.spielprozess().pid(), std::filesystem::path(spiel).filename().string());
+    const pid_t pid = b.spielprozess().pid();
+    const auto vorher = faeden(pid);
+    const auto anfang = Uhr::now();
+    std::this_thread::sleep_for(10s);
+    const auto nachher = faeden(pid);
+    const std::chrono::duration<double> dauer = Uhr::now() - anfang;
     b.beendeSpiel();
-    return r;
+    return vergleiche(vorher, nachher, dauer.count(), programmname(spiel));
+}
+
+void leerlauf(const e2e::Buehne& b, const std::vector<Programm>& programme) {
+    const std::vector<Ruhe> r = leerlaufNebeneinander(b, programme);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        std::printf("10 s idle with the clock running, %s: %.3f %% of a core, %llu wake-ups\n%s", programme[i].name,
+                    r[i].cpuProzent, static_cast<unsigned long long>(r[i].aufwachen), r[i].tabelle.c_str());
+    const Ruhe &spiel = r[0], &qt = r[1], &xlib = r[2];
+    const auto quotient = [](double a, double b) { return b > 0 ? a / b : a > 0 ? 1e9 : 1.0; };
+    const double cpu = quotient(spiel.cpuProzent, qt.cpuProzent);
+    const double wach = quotient(static_cast<double>(spiel.aufwachen), static_cast<double>(qt.aufwachen));
+    urteil("RATIO", "CPU in 10 s idle with the clock running, game / bare Qt window", zahl(cpu), "<= 1.0", cpu <= 1.0);
+    urteil("RATIO", "wake-ups in 10 s idle with the clock running, game / bare Qt window", zahl(wach), "<= 1.0",
+           wach <= 1.0);
+    urteil("LIMIT", "CPU while idle with the stopwatch running", zahl(spiel.cpuProzent, "%.3f") + " % of a core",
+           "< 0.3 % of a core", spiel.cpuProzent < 0.3);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        std::printf("INFO idle 10 s with the clock running, %s: CPU %.3f %% of a core, %llu wake-ups of all threads\n",
+                    programme[i].name, r[i].cpuProzent, static_cast<unsigned long long>(r[i].aufwachen));
+    std::printf("INFO idle against the Xlib window: CPU %.2f, wake-ups %.2f\n", quotient(spiel.cpuProzent, xlib.cpuProzent),
+                quotient(static_cast<double>(spiel.aufwachen), static_cast<double>(xlib.aufwachen)));
+}
+
+// ---- key to pixels -----------------------------------------------------------------------
+
+// Where a window shows the square's left edges: the pixel column of cell column `neu` and
+// that of `alt`, over the pixel rows of the square's cell rows at corner row `y`.
+struct Kanten {
+    int neu = 0, alt = 0; // in window pixels
+    int y = 0, h = 0;
+};
+
+Kanten kanten(int alt, int neu, int y, float zoom) {
+    const messbrett::Rechteck r = messbrett::pixelVon({alt, y, neu, y + messbrett::seite - 1}, zoom);
+    return {e2e::brettLinks + messbrett::ersterPixel(neu, zoom), e2e::brettLinks + messbrett::ersterPixel(alt, zoom),
+            e2e::brettOben + r.y0, r.y1 - r.y0 + 1};
+}
+
+// Whether the window shows the new left edge black all along and the old one no longer (a
+// circle crosses a column of the square's rows in a few cells at most). One column at a time,
+// a pixel wide, so that a look costs about the same at any zoom; the old edge is looked at only
+// once the new one is there.
+bool zeigtKanten(e2e::Buehne& b, const Kanten& k) {
+    const e2e::Bild neu = b.ausschnitt(k.neu, k.y, 1, k.h);
+    if (neu.hoehe != k.h) return false;
+    for (const std::uint32_t p : neu.px)
+        if (p != e2e::schwarz) return false;
+    const e2e::Bild alt = b.ausschnitt(k.alt, k.y, 1, k.h);
+    return std::find(alt.px.begin(), alt.px.end(), e2e::weiss) != alt.px.end();
+}
+
+// Looks without a pause until the window shows the edges: the milliseconds since `anfang`, or
+// none once `frist` has passed.
+std::optional<double> warteAufKanten(e2e::Buehne& b, const Kanten& k, Uhr::time_point anfang,
+                                     std::chrono::milliseconds frist) {
+    for (;;) {
+        const bool gezeigt = zeigtKanten(b, k);
+        const auto jetzt = Uhr::now();
+        if (gezeigt) return std::chrono::duration<double, std::milli>(jetzt - anfang).count();
+        if (jetzt - anfang > frist) return std::nullopt;
+    }
+}
+
+constexpr int kleinB = messbrett::breite + 8, kleinH = messbrett::hoehe + 49; // the windows' first size
+constexpr int grossB = 1920, grossH = 1080;
+constexpr float grossZoom = 2.7f;
+
+// One program in an Xvfb of its own, in the small or the large window.
+struct Fensterbuehne {
+    const Programm& programm;
+    bool gross;
+    e2e::Buehne b;
+    float zoom = 1;
+    int x = 50, y = 50;  // the square's corner, in cells
+    bool rechts = true; // the next key moves it to the right
+    std::vector<double> ms;
+
+    Fensterbuehne(const Programm& p, bool g) : programm(p), gross(g) {}
+
+    std::string name() const { return std::string(programm.name) + (gross ? " at 1920 x 1080" : " at 408 x 549"); }
+
+    void warteAuf(const Kanten& k, const std::string& was) {
+        if (!warteAufKanten(b, k, Uhr::now(), 10s)) abbruch(name() + ": waited 10 s for " + was);
+    }
+
+    void richteEin(bool istSpiel) {
+        std::string warum;
+        if (!b.starteBildschirm({}, warum, gross ? "1920x1080x24" : "1024x768x24"))
+            abbruch("no X server can be started: " + warum);
+        b.leseTastenorte();
+        pruefe(b.starteSpiel(programm.pfad, ersteBildMelden, true));
+        if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch(name() + " showed no first picture within 20 s");
+        b.setzeFenster(0, 0, kleinB, kleinH); // wholly on the screen, where the strips are read
+        b.fokusAufFenster();
+        warteAuf(kanten(x - 1, x, y, zoom), "the square at its first place");
+        e2e::Ort kreis{-1, -1};
+        if (istSpiel) {
+            e2e::Spieler bot(b);
+            pruefe(bot.ersterStand());
+            kreis = bot.kreis;
+        }
+        // The square goes back and forth between two places; neither may be the circle's, where
+        // the game would count a catch and move the circle.
+        if (kreis.y == y && (kreis.x == x || kreis.x == x + messbrett::schritt)) {
+            b.taste(b.orte.x);
+            y += messbrett::schritt;
+            warteAuf(kanten(x - 1, x, y, zoom), "the square a row lower");
+        }
+        if (gross) {
+            b.setzeFenster(0, 0, grossB, grossH);
+            std::this_thread::sleep_for(300ms);
+            // Into the zoom field at the bar's right end; "2", the right arrow, "." and "7" give
+            // 2.7 in the game's field, which writes "2" back as "2.0", and in a plain one.
+            b.klick(grossB - 12, grossH - 4 - 37 + 18);
+            for (const e2e::KeyCode k : {b.orte.ziffer[2], b.orte.rechts, b.orte.punkt, b.orte.ziffer[7]}) b.taste(k);
+            b.klick(e2e::brettLinks + 1000, e2e::brettOben + 600); // the keys to the board again
+            zoom = grossZoom;
+            warteAuf(kanten(x - 1, x, y, zoom), "the square at zoom 2.7");
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void schritt() {
+        const int neu = rechts ? x + messbrett::schritt : x - messbrett::schritt;
+        const Kanten k = kanten(x, neu, y, zoom);
+        const auto anfang = Uhr::now();
+        b.taste(rechts ? b.orte.d : b.orte.a);
+        const auto d = warteAufKanten(b, k, anfang, 2s);
+        if (!d) abbruch(name() + ": the square did not reach its new place within 2 s");
+        ms.push_back(*d);
+        x = neu;
+        rechts = !rechts;
+    }
+};
+
+double perzentil(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
+    std::vector<std::unique_ptr<Fensterbuehne>> f;
+    for (const bool gross : {false, true})
+        for (const auto& p : programme) f.push_back(std::make_unique<Fensterbuehne>(p, gross));
+    for (std::size_t i = 0; i < f.size(); ++i) f[i]->richteEin(i % programme.size() == 0);
+    const std::size_t n = f.size();
+    for (int r = 0; r < runden; ++r) {
+        for (std::size_t j = 0; j < n; ++j) {
+            f[(static_cast<std::size_t>(r) + j) % n]->schritt();
+            std::this_thread::sleep_for(10ms); // the window done with the key's release and its last paint
+        }
+    }
+    const std::size_t m = programme.size();
+    for (std::size_t g = 0; g < 2; ++g) {
+        std::string zeile = g ? "INFO key to pixels at 1920 x 1080, zoom 2.7:" : "INFO key to pixels at 408 x 549, zoom 1:";
+        for (std::size_t i = 0; i < m; ++i) {
+            const auto& v = f[g * m + i]->ms;
+            zeile += std::string(i ? ";" : "") + " " + programme[i].name + " p50 " + zahl(perzentil(v, 0.5)) + " ms, p99 " +
+                     zahl(perzentil(v, 0.99)) + " ms";
+        }
+        const auto& spiel = f[g * m]->ms;
+        const auto& qt = f[g * m + 1]->ms;
+        zeile += "; game / bare Qt window p50 " + zahl(perzentil(spiel, 0.5) / perzentil(qt, 0.5)) + ", p99 " +
+                 zahl(perzentil(spiel, 0.99) / perzentil(qt, 0.99));
+        std::printf("%s\n", zeile.c_str());
+    }
+    for (std::size_t g = 0; g < 2; ++g) {
+        const double p99 = perzentil(f[g * m]->ms, 0.99);
+        urteil("LIMIT",
+               std::string("key to pixels through Xvfb p99, game ") + (g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1"),
+               zahl(p99, "%.2f") + " ms", "< 16.7 ms", p99 < 16.7);
+    }
+    const double gross = perzentil(f[m]->ms, 0.5) / perzentil(f[0]->ms, 0.5);
+    urteil("RATIO", "key to pixels p50, game 1920 x 1080 at zoom 2.7 / 408 x 549 at zoom 1", zahl(gross), "<= 1.2",
+           gross <= 1.2);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <wirkpult-spiel> <minimal_fenster> [runs]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <wirkpult-spiel> <minimal_fenster> <xlib_fenster> [runs] [keys]\n", argv[0]);
         return 2;
     }
-    const std::string spiel = std::filesystem::absolute(argv[1]).string();
-    const std::string minimal = std::filesystem::absolute(argv[2]).string();
-    const int laeufe = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    const std::vector<Programm> programme = {{"game", std::filesystem::absolute(argv[1]).string()},
+                                             {"bare Qt window", std::filesystem::absolute(argv[2]).string()},
+                                             {"Xlib window", std::filesystem::absolute(argv[3]).string()}};
+    const int laeufe = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
+    const int tasten = argc > 5 ? std::max(1, std::atoi(argv[5])) : 300;
     signal(SIGPIPE, SIG_IGN);
     e2e::Buehne s;
     std::string warum;
@@ -243,14 +461,11 @@ int main(int argc, char** argv) {
     if (!s.hatXtest()) abbruch("Xvfb offers no XTEST");
     s.leseTastenorte(); // the server's own layout, the US one
 
-    startUndSpeicher(s, spiel, minimal, laeufe);
+    startUndSpeicher(s, programme, laeufe);
+    leerlauf(s, programme);
+    tasteBisPixel(programme, tasten);
 
-    const Ruhe laufend = leerlauf(s, spiel, false);
-    std::printf("10 s idle with the stopwatch running:\n%s", laufend.tabelle.c_str());
-    urteil("LIMIT", "CPU while idle with the stopwatch running", zahl(laufend.cpuProzent, "%.3f") + " % of a core",
-           "< 0.3 % of a core", laufend.cpuProzent < 0.3);
-
-    const Ruhe ende = leerlauf(s, spiel, true);
+    const Ruhe ende = leerlaufNachDemEnde(s, programme[0].pfad);
     std::printf("10 s idle after the game ended:\n%s", ende.tabelle.c_str());
     std::printf("INFO CPU while idle after the game ended: %.4f %% of a core\n", ende.cpuProzent);
     urteil("LIMIT", "wake-ups of our own threads in 10 s after the game ended", std::to_string(ende.unsereAufwachen),

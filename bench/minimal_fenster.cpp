@@ -1,32 +1,62 @@
-// The yardstick for the game's start-up: the least a Qt Widgets program does to put a window
-// of the game's size (408 x 549) on the screen and paint it once, in two forms:
+// The yardstick of the window measurement: the game's window built from bare Qt widgets, with
+// nothing of the library. A 400 x 500 picture (bench/Messbrett.hpp: the frame and a square that
+// the game's letter keys move, computed at the zoom typed into the field) over a bottom bar laid
+// out like the game's: three disabled push buttons as labels, two expanding spacers and a line
+// edit, 4 pixels of inset and gap, the bar 37 high, the window 408 x 549. The time label is
+// rewritten every 400 ms from a timer with the elapsed whole seconds as four digits, as the
+// game's stopwatch does; a key repaints the pixels of the cells it changed, a new zoom or size
+// all of them.
 //
-//   minimal_fenster        one line of text in the window, as the smallest Qt Widgets program
-//                          usually has it; showing text is what starts the font system
-//   minimal_fenster leer   an empty white window, no text at all
-//
-// With WIRKPULT_ERSTES_BILD set it tells the end of its first paint by the same line on
-// standard error as the board.
+// With WIRKPULT_ERSTES_BILD set it tells the end of the picture's first paint by the same line
+// on standard error as the game's board.
 #include <QApplication>
-#include <QLabel>
+#include <QBoxLayout>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
 
 #include <cstdio>
-#include <cstring>
+
+#include "Messbrett.hpp"
 
 namespace {
 
-class Fenster : public QLabel {
+constexpr int abstand = 4;
+constexpr int zeilenhoehe = 37;
+constexpr int feldrand = 24;
+
+class Tafel : public QWidget {
 public:
-    using QLabel::QLabel;
+    Tafel() {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    void setzeZoom(float z) {
+        brett_.zoom = z;
+        fuelle({0, 0, bild_.width() - 1, bild_.height() - 1});
+        update();
+    }
+
+    QSize sizeHint() const override { return {messbrett::breite, messbrett::hoehe}; }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        bild_ = QImage(size(), QImage::Format_RGB32);
+        fuelle({0, 0, bild_.width() - 1, bild_.height() - 1});
+    }
+
     void paintEvent(QPaintEvent* e) override {
-        {
-            QPainter p(this);
-            p.fillRect(rect(), Qt::white);
-        }
-        QLabel::paintEvent(e);
+        QPainter p(this);
+        p.drawImage(e->rect(), bild_, e->rect());
+        p.end();
         if (!gemalt_) {
             gemalt_ = true;
             if (!qEnvironmentVariableIsEmpty("WIRKPULT_ERSTES_BILD")) {
@@ -36,19 +66,85 @@ protected:
         }
     }
 
+    void keyPressEvent(QKeyEvent* e) override {
+        e->accept();
+        if (e->isAutoRepeat() || e->text().size() != 1) return;
+        const messbrett::Rechteck zellen = brett_.taste(e->text().at(0).toLatin1());
+        if (zellen.leer()) return;
+        messbrett::Rechteck r = messbrett::pixelVon(zellen, brett_.zoom);
+        r.x1 = std::min(r.x1, bild_.width() - 1);
+        r.y1 = std::min(r.y1, bild_.height() - 1);
+        if (r.leer()) return;
+        fuelle(r);
+        update(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)));
+    }
+
 private:
+    void fuelle(messbrett::Rechteck r) {
+        if (bild_.isNull() || r.leer()) return;
+        brett_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
+                      static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), r, qRgb(0, 0, 0),
+                      qRgb(255, 255, 255));
+    }
+
+    messbrett::Brett brett_;
+    QImage bild_;
     bool gemalt_ = false;
 };
+
+QPushButton* schild(const QString& text) {
+    auto* s = new QPushButton(text);
+    s->setEnabled(false);
+    s->setFocusPolicy(Qt::NoFocus);
+    s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    s->setFixedHeight(zeilenhoehe);
+    return s;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool leer = argc > 1 && std::strcmp(argv[1], "leer") == 0;
     QApplication app(argc, argv);
-    Fenster f(leer ? QString() : QStringLiteral("Wirkpult"));
-    f.setAlignment(Qt::AlignCenter);
-    f.setWindowTitle(QStringLiteral("Minimal"));
-    f.resize(408, 549);
-    f.show();
+    QWidget fenster;
+    fenster.setWindowTitle(QStringLiteral("Wirkpult")); // the title the measurement finds it by
+
+    auto* tafel = new Tafel;
+    auto* leiste = new QWidget(&fenster);
+    leiste->setFixedHeight(zeilenhoehe);
+    QPushButton* zeit = schild(QStringLiteral("0000"));
+    auto* feld = new QLineEdit;
+    feld->setPlaceholderText(QStringLiteral("1.0"));
+    feld->setFixedSize(feld->fontMetrics().horizontalAdvance(QLatin1Char('M')) + feldrand, zeilenhoehe);
+    auto* zeile = new QHBoxLayout(leiste);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(abstand);
+    zeile->addWidget(zeit);
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    zeile->addWidget(schild(QStringLiteral("Wirkpult")));
+    zeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    zeile->addWidget(schild(QStringLiteral("Zoom:")));
+    zeile->addWidget(feld);
+
+    auto* lo = new QVBoxLayout(&fenster);
+    lo->setContentsMargins(abstand, abstand, abstand, abstand);
+    lo->setSpacing(abstand);
+    lo->addWidget(tafel, 1);
+    lo->addWidget(leiste, 0);
+
+    QObject::connect(feld, &QLineEdit::textChanged, tafel, [tafel](const QString& t) {
+        if (const float z = messbrett::zoomAus(t.toStdString()); z > 0) tafel->setzeZoom(z);
+    });
+
+    QElapsedTimer uhr;
+    uhr.start();
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, zeit, [&uhr, zeit] {
+        zeit->setText(QStringLiteral("%1").arg(uhr.elapsed() / 1000 % 10000, 4, 10, QLatin1Char('0')));
+    });
+    takt.start(400);
+
+    fenster.resize(messbrett::breite + 2 * abstand, messbrett::hoehe + zeilenhoehe + 3 * abstand);
+    tafel->setFocus(Qt::OtherFocusReason);
+    fenster.show();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,7 +78,7 @@ Window findeFenster(Display* dpy, const std::string& gesucht) {
 
 } // namespace
 
-bool Buehne::starteBildschirm(const std::string& ablage, std::string& warum) {
+bool Buehne::starteBildschirm(const std::string& ablage, std::string& warum, const std::string& schirm) {
     ablage_ = ablage;
     const std::string xvfbLog = ablage.empty() ? std::string() : ablage + ".xvfb.log";
     if (!ablage.empty()) {
@@ -100,7 +102,7 @@ bool Buehne::starteBildschirm(const std::string& ablage, std::string& warum) {
             continue;
         ++versuche;
         const std::string name = std::string(":").append(std::to_string(n)); // ":" + ... makes g++ 12 -O3 warn
-        xvfb_ = Kindprozess::starte({"Xvfb", name, "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"}, {},
+        xvfb_ = Kindprozess::starte({"Xvfb", name, "-screen", "0", schirm, "-noreset", "-nolisten", "tcp"}, {},
                                     xvfbLog);
         if (!xvfb_.gestartet()) {
             warum = "Xvfb cannot be executed (Debian package xvfb)";
@@ -162,6 +164,8 @@ void Buehne::leseTastenorte() {
     for (int i = 0; i < 10; ++i) orte.ziffer[i] = kc(XK_0 + i);
     orte.hoch = kc(XK_Up);
     orte.runter = kc(XK_Down);
+    orte.rechts = kc(XK_Right);
+    orte.punkt = kc(XK_period);
 }
 
 Umgebung Buehne::programmUmgebung(const Umgebung& zusatz) const {
@@ -198,16 +202,24 @@ Ergebnis Buehne::starteSpiel(const std::string& pfad, const Umgebung& zusatz, bo
                             "; output: " + spielProtokoll());
 }
 
-Bild Buehne::bild() {
+namespace {
+
+// An image of the server as 0xRRGGBB pixels: straight from the data in the usual 32-bit form,
+// else through Xlib pixel by pixel.
+Bild alsBild(XImage* img, int breite, int hoehe) {
     Bild b;
-    XWindowAttributes a;
-    if (!fenster || !XGetWindowAttributes(dpy, fenster, &a) || a.map_state != IsViewable) return b;
-    XImage* img = XGetImage(dpy, fenster, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                            AllPlanes, ZPixmap);
-    if (!img) return b;
-    b.breite = a.width;
-    b.hoehe = a.height;
-    b.px.resize(static_cast<std::size_t>(b.breite) * b.hoehe);
+    b.breite = breite;
+    b.hoehe = hoehe;
+    b.px.resize(static_cast<std::size_t>(breite) * hoehe);
+    if (img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xff0000 &&
+        img->green_mask == 0xff00 && img->blue_mask == 0xff) {
+        for (int y = 0; y < hoehe; ++y) {
+            const auto* zeile = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                    img->bytes_per_line);
+            for (int x = 0; x < breite; ++x) b.px[static_cast<std::size_t>(y) * breite + x] = zeile[x] & 0xffffff;
+        }
+        return b;
+    }
     const auto kanal = [](unsigned long p, unsigned long maske) {
         if (maske == 0) return 0u;
         while (!(maske & 1)) {
@@ -216,14 +228,31 @@ Bild Buehne::bild() {
         }
         return static_cast<unsigned>((p & maske) * 255 / maske);
     };
-    for (int y = 0; y < b.hoehe; ++y)
-        for (int x = 0; x < b.breite; ++x) {
+    for (int y = 0; y < hoehe; ++y)
+        for (int x = 0; x < breite; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
-            b.px[static_cast<std::size_t>(y) * b.breite + x] =
+            b.px[static_cast<std::size_t>(y) * breite + x] =
                 kanal(p, img->red_mask) << 16 | kanal(p, img->green_mask) << 8 | kanal(p, img->blue_mask);
         }
-    XDestroyImage(img);
     return b;
+}
+
+} // namespace
+
+Bild Buehne::bild() {
+    XWindowAttributes a;
+    if (!fenster || !XGetWindowAttributes(dpy, fenster, &a) || a.map_state != IsViewable) return {};
+    return ausschnitt(0, 0, a.width, a.height);
+}
+
+Bild Buehne::ausschnitt(int x, int y, int b, int h) {
+    if (!fenster || b <= 0 || h <= 0) return {};
+    // A rectangle that is not on the screen is an error, which the handler swallows: no image.
+    XImage* img = XGetImage(dpy, fenster, x, y, static_cast<unsigned>(b), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!img) return {};
+    Bild bild = alsBild(img, b, h);
+    XDestroyImage(img);
+    return bild;
 }
 
 std::string Buehne::sichere(const std::string& wozu) {
@@ -318,6 +347,11 @@ std::pair<int, int> Buehne::fenstergroesse() {
     XWindowAttributes a;
     if (!XGetWindowAttributes(dpy, fenster, &a)) return {0, 0};
     return {a.width, a.height};
+}
+
+void Buehne::setzeFenster(int x, int y, int b, int h) {
+    XMoveResizeWindow(dpy, fenster, x, y, static_cast<unsigned>(b), static_cast<unsigned>(h));
+    XSync(dpy, False);
 }
 
 void Buehne::fokusAufFenster() {

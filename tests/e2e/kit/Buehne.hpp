@@ -37,6 +37,8 @@ struct Tastenorte {
     KeyCode linksVonX = 0;  // US "Z", German "Y"
     KeyCode ziffer[10] = {};
     KeyCode hoch = 0, runter = 0; // the arrow keys
+    KeyCode rechts = 0;           // the right arrow
+    KeyCode punkt = 0;            // "."
 };
 
 class Buehne {
@@ -47,9 +49,11 @@ public:
     ~Buehne() { beende(); }
 
     // Starts Xvfb on a free display and connects to it. `ablage` is the path prefix for the
-    // logs of the server and the game and for screenshots (empty: none are kept). False, with
-    // `warum` set, when no server could be started.
-    bool starteBildschirm(const std::string& ablage, std::string& warum);
+    // logs of the server and the game and for screenshots (empty: none are kept); `schirm` is
+    // the screen as Xvfb takes it (width x height x depth). False, with `warum` set, when no
+    // server could be started.
+    bool starteBildschirm(const std::string& ablage, std::string& warum,
+                          const std::string& schirm = "1024x768x24");
     bool hatXtest() const;
     // Switches the server's keyboard layout ("us", "de") and checks that it took.
     Ergebnis setzeLayout(const std::string& layout);
@@ -67,6 +71,9 @@ public:
 
     // A screenshot of the game's window; empty (breite 0) when it cannot be taken.
     Bild bild();
+    // The rectangle (x, y, b, h) of the window alone, in window coordinates: one request, and
+    // cheap enough to poll for a latency measurement; empty when it cannot be taken.
+    Bild ausschnitt(int x, int y, int b, int h);
     // Saves a screenshot of the whole screen; the file's path, or why there is none.
     std::string sichere(const std::string& wozu);
 
@@ -91,6 +98,9 @@ public:
     void rad(unsigned knopf, int x, int y);
     // The window's inner size in pixels.
     std::pair<int, int> fenstergroesse();
+    // Moves the window to (x, y) on the screen and gives it the inner size b x h, as a user
+    // would through a window manager; returns once the server has done it.
+    void setzeFenster(int x, int y, int b, int h);
     // Gives the window the X input focus, as a window manager would on activation.
     void fokusAufFenster();
     // The window manager's close request: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
