@@ -145,7 +145,7 @@ bool Waylandbuehne::starte(const std::string& ablage, std::string& warum) {
 }
 
 e2e::Umgebung Waylandbuehne::umgebung() const {
-    return {{"XDG_RUNTIME_DIR", laufzeit_},
+    e2e::Umgebung u = {{"XDG_RUNTIME_DIR", laufzeit_},
             {"WAYLAND_DISPLAY", waylandAnzeige_},
             {"SWAYSOCK", swaySocket_},
             {"QT_QPA_PLATFORM", "wayland"},
@@ -155,12 +155,9 @@ e2e::Umgebung Waylandbuehne::umgebung() const {
             {"XAUTHORITY", std::nullopt},
             // An input method would take the keys before the board.
             {"QT_IM_MODULE", std::nullopt},
-            {"XMODIFIERS", std::nullopt},
-            {"QT_SCALE_FACTOR", std::nullopt},
-            {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
-            {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
-            {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
-            {"QT_FONT_DPI", std::nullopt}};
+            {"XMODIFIERS", std::nullopt}};
+    u.insert(u.end(), e2e::ohneQtSkalierung.begin(), e2e::ohneQtSkalierung.end());
+    return u;
 }
 
 bool Waylandbuehne::befehl(const std::vector<std::string>& argumente) {

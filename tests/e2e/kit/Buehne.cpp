@@ -171,13 +171,9 @@ void Buehne::leseTastenorte() {
 Umgebung Buehne::programmUmgebung(const Umgebung& zusatz) const {
     Umgebung u = {{"DISPLAY", anzeige},
                   {"QT_QPA_PLATFORM", "xcb"},
-                  {"QT_SCALE_FACTOR", std::nullopt},
-                  {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
-                  {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
-                  {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
-                  {"QT_FONT_DPI", std::nullopt},
                   {"WAYLAND_DISPLAY", std::nullopt},
                   {"XAUTHORITY", std::nullopt}};
+    u.insert(u.end(), ohneQtSkalierung.begin(), ohneQtSkalierung.end());
     u.insert(u.end(), zusatz.begin(), zusatz.end());
     return u;
 }

@@ -18,6 +18,14 @@ namespace e2e {
 // One environment change for a child: a value to set, or none to remove the variable.
 using Umgebung = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// Qt's scaling variables, each removed: the program under test scales by its own rules alone,
+// whatever the shell that started the tests set.
+inline const Umgebung ohneQtSkalierung = {{"QT_SCALE_FACTOR", std::nullopt},
+                                          {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
+                                          {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
+                                          {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
+                                          {"QT_FONT_DPI", std::nullopt}};
+
 class Kindprozess {
 public:
     Kindprozess() = default;
