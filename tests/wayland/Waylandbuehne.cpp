@@ -259,24 +259,14 @@ std::string Waylandbuehne::sichere(const std::string& wozu) {
 
 Ergebnis Waylandbuehne::warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
                               e2e::Bild* gefunden) {
-    const auto ende = Uhr::now() + frist;
-    std::string warum = "no screenshot could be taken";
-    do {
-        if (auto b = bild(); b.breite > 0) {
-            warum.clear();
-            if (passt(b, warum)) {
-                if (gefunden) *gefunden = std::move(b);
-                return Ergebnis::erfolg();
-            }
-        }
-        if (programm_.gestartet() && !programm_.laeuft())
-            return Ergebnis::fehler("waiting for " + was + ": the program ended (" +
-                                    e2e::beschreibe(programm_.status().value_or(-1)) + "); output: " +
-                                    programmProtokoll());
-        std::this_thread::sleep_for(10ms);
-    } while (Uhr::now() < ende);
-    return Ergebnis::fehler("waited " + std::to_string(frist.count()) + " ms for " + was + "; last picture: " + warum +
-                            "; screen: " + sichere("warten"));
+    const e2e::Bildquelle q{[this] { return bild(); },
+                            [this]() -> std::optional<std::string> {
+                                if (!programm_.gestartet() || programm_.laeuft()) return std::nullopt;
+                                return e2e::beschreibe(programm_.status().value_or(-1)) + "; output: " +
+                                       programmProtokoll();
+                            },
+                            [this](const std::string& wozu) { return sichere(wozu); }};
+    return e2e::warteAufBild(q, was, frist, passt, gefunden);
 }
 
 void Waylandbuehne::beende() {

@@ -100,7 +100,7 @@ public:
     std::string sichere(const std::string& wozu);
     // Polls screenshots until `passt` accepts one (it may say why it refused in its second
     // argument); the accepted picture lands in `gefunden`.
-    using Pruefung = std::function<bool(const e2e::Bild&, std::string&)>;
+    using Pruefung = e2e::Pruefung;
     Ergebnis warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
                    e2e::Bild* gefunden = nullptr);
 

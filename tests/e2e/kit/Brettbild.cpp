@@ -1,6 +1,7 @@
 #include "Brettbild.hpp"
 
 #include <cstdio>
+#include <thread>
 
 #include "referenz/Formen.hpp"
 
@@ -218,6 +219,25 @@ std::vector<std::vector<char>> leseSchrift(const Zellen& gesehen, const Zellen& 
         ergebnis.push_back(std::move(passend));
     }
     return ergebnis;
+}
+
+Ergebnis warteAufBild(const Bildquelle& q, const std::string& was, std::chrono::milliseconds frist,
+                      const Pruefung& passt, Bild* gefunden) {
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    std::string warum = "no screenshot could be taken";
+    do {
+        if (auto b = q.bild(); b.breite > 0) {
+            warum.clear();
+            if (passt(b, warum)) {
+                if (gefunden) *gefunden = std::move(b);
+                return Ergebnis::erfolg();
+            }
+        }
+        if (const auto wie = q.beendet()) return Ergebnis::fehler("waiting for " + was + ": the program ended (" + *wie + ")");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < ende);
+    return Ergebnis::fehler("waited " + std::to_string(frist.count()) + " ms for " + was + "; last picture: " + warum +
+                            "; screen: " + q.sichere("warten"));
 }
 
 } // namespace e2e

@@ -6,11 +6,15 @@
 // what counts as right.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "Ergebnis.hpp"
 
 namespace e2e {
 
@@ -27,6 +31,24 @@ struct Bild {
     // Whether the rectangle (x, y, b, h) is the same in both pictures.
     bool gleicherAusschnitt(const Bild& o, int x, int y, int b, int h) const;
 };
+
+// A check of a screenshot: true when it shows what is awaited, else false, with what it shows
+// instead in the second argument.
+using Pruefung = std::function<bool(const Bild&, std::string&)>;
+
+// What a stage polls while it waits for a picture: a screenshot (empty when none can be
+// taken), how the program under test ended (nothing while it runs), and a screenshot kept for
+// the failure message (its path, or why there is none).
+struct Bildquelle {
+    std::function<Bild()> bild;
+    std::function<std::optional<std::string>()> beendet;
+    std::function<std::string(const std::string&)> sichere;
+};
+
+// Polls q's screenshots until `passt` accepts one, which lands in `gefunden`; fails when the
+// program ends first or `frist` passes.
+Ergebnis warteAufBild(const Bildquelle& q, const std::string& was, std::chrono::milliseconds frist,
+                      const Pruefung& passt, Bild* gefunden);
 
 inline constexpr std::uint32_t schwarz = 0x000000;
 inline constexpr std::uint32_t weiss = 0xffffff;

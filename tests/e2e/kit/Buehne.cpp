@@ -267,23 +267,13 @@ std::string Buehne::spielProtokoll() const {
 }
 
 Ergebnis Buehne::warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt, Bild* gefunden) {
-    const auto ende = Uhr::now() + frist;
-    std::string warum = "no screenshot of the window could be taken";
-    do {
-        if (auto b = bild(); b.breite > 0) {
-            warum.clear();
-            if (passt(b, warum)) {
-                if (gefunden) *gefunden = std::move(b);
-                return Ergebnis::erfolg();
-            }
-        } else if (!spiel_.laeuft()) {
-            return Ergebnis::fehler("waiting for " + was + ": the game ended (" +
-                                    beschreibe(spiel_.status().value_or(-1)) + "); output: " + spielProtokoll());
-        }
-        std::this_thread::sleep_for(10ms);
-    } while (Uhr::now() < ende);
-    return Ergebnis::fehler("waited " + std::to_string(frist.count()) + " ms for " + was + "; last picture: " + warum +
-                            "; screen: " + sichere("warten"));
+    const Bildquelle q{[this] { return bild(); },
+                       [this]() -> std::optional<std::string> {
+                           if (!spiel_.gestartet() || spiel_.laeuft()) return std::nullopt;
+                           return beschreibe(spiel_.status().value_or(-1)) + "; output: " + spielProtokoll();
+                       },
+                       [this](const std::string& wozu) { return sichere(wozu); }};
+    return warteAufBild(q, was, frist, passt, gefunden);
 }
 
 Ergebnis Buehne::bleibtStill(const std::string& was, const Bild& bezug, int x, int y, int b, int h,

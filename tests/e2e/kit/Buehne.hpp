@@ -79,7 +79,6 @@ public:
 
     // Polls screenshots until `passt` accepts one (it may say why it refused in its second
     // argument); the accepted picture lands in `gefunden`.
-    using Pruefung = std::function<bool(const Bild&, std::string&)>;
     Ergebnis warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
                    Bild* gefunden = nullptr);
     // Watches the rectangle (x, y, b, h) of the window for `dauer`: success if it never
