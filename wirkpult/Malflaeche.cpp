@@ -181,11 +181,12 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
             neu = frischeMatrix(schicht_ ? *schicht_ : basis);
         else
             *neu = schicht_ ? *schicht_ : basis;
-        // Filling the fresh matrix counts as a piece of its own.
+        // Filling the fresh matrix counts as a piece of its own; after it, as after every piece,
+        // the walk goes on only over lists that no one changed or switched the drawing off for.
         if (inStuecken) {
             w.lass();
             w.nimm();
-            if (stand_ != anfang) continue;
+            if (stand_ != anfang || (!auchOhneZeichnen && !Zeichnen.load())) continue;
         }
         std::vector<std::uint32_t> objekte, klick;
         if (!anOrt) {
