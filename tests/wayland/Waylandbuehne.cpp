@@ -36,30 +36,6 @@ std::string findeEintrag(const std::string& ordner, const std::function<bool(con
 
 } // namespace
 
-std::optional<std::string> Mitschrift::naechste(const std::function<bool(const std::string&)>& passt,
-                                                std::chrono::milliseconds frist) {
-    const auto ende = Uhr::now() + frist;
-    for (;;) {
-        std::ifstream f(pfad_, std::ios::binary);
-        f.seekg(static_cast<std::streamoff>(gelesen_));
-        std::string neu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        gelesen_ += neu.size();
-        angefangen_ += neu;
-        for (std::size_t nl; (nl = angefangen_.find('\n')) != std::string::npos; angefangen_.erase(0, nl + 1))
-            zeilen_.push_back(angefangen_.substr(0, nl));
-        while (naechste_ < zeilen_.size())
-            if (const auto& z = zeilen_[naechste_++]; passt(z)) return z;
-        if (Uhr::now() >= ende) return std::nullopt;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
-std::string Mitschrift::ende() const {
-    auto text = leseDatei(pfad_);
-    if (text.size() > 2000) text = "..." + text.substr(text.size() - 2000);
-    return text.empty() ? "(none)" : text;
-}
-
 e2e::Bild lesePpm(const std::string& daten) {
     std::istringstream ein(daten);
     std::string art;

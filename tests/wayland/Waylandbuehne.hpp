@@ -25,26 +25,7 @@ using namespace std::chrono_literals;
 using e2e::Ergebnis;
 using Uhr = std::chrono::steady_clock;
 
-// A child's output file, read line by line as it grows; every line is handed out once.
-class Mitschrift {
-public:
-    Mitschrift() = default;
-    explicit Mitschrift(std::string pfad) : pfad_(std::move(pfad)) {}
-
-    // The next line that `passt` accepts, skipping the others, within `frist`; none when it
-    // has not come by then.
-    std::optional<std::string> naechste(const std::function<bool(const std::string&)>& passt,
-                                        std::chrono::milliseconds frist);
-    // The end of the file, for failure messages.
-    std::string ende() const;
-
-private:
-    std::string pfad_;
-    std::size_t gelesen_ = 0; // bytes of the file taken into zeilen_
-    std::string angefangen_;  // an unfinished last line
-    std::vector<std::string> zeilen_;
-    std::size_t naechste_ = 0;
-};
+using e2e::Mitschrift;
 
 // A screenshot in the PPM form that grim writes (P6, 8 bits); empty (breite 0) when the data
 // is none.

@@ -59,17 +59,20 @@ std::string fenstertitel(Display* dpy, Window w) {
     return titel;
 }
 
-// A mapped top-level window titled `gesucht`, or 0.
-Window findeFenster(Display* dpy, const std::string& gesucht) {
+// A mapped window titled `gesucht` among the children of `in`, or in the frames of a window
+// manager (one level further down), or 0.
+Window findeFenster(Display* dpy, const std::string& gesucht, Window in = 0, int tiefe = 0) {
     Window wurzel = 0, eltern = 0, gefunden = 0;
     Window* kinder = nullptr;
     unsigned anzahl = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &wurzel, &eltern, &kinder, &anzahl)) {
+    if (XQueryTree(dpy, in ? in : DefaultRootWindow(dpy), &wurzel, &eltern, &kinder, &anzahl)) {
         for (unsigned i = 0; i < anzahl && !gefunden; ++i) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, kinder[i], &a) && a.map_state == IsViewable &&
-                fenstertitel(dpy, kinder[i]) == gesucht)
+            if (!XGetWindowAttributes(dpy, kinder[i], &a) || a.map_state != IsViewable) continue;
+            if (fenstertitel(dpy, kinder[i]) == gesucht)
                 gefunden = kinder[i];
+            else if (tiefe == 0)
+                gefunden = findeFenster(dpy, gesucht, kinder[i], 1);
         }
         if (kinder) XFree(kinder);
     }
@@ -168,6 +171,11 @@ void Buehne::leseTastenorte() {
     orte.punkt = kc(XK_period);
 }
 
+KeyCode Buehne::tasteFuer(const std::string& keysym) {
+    const KeySym s = XStringToKeysym(keysym.c_str());
+    return s == NoSymbol ? 0 : XKeysymToKeycode(dpy, s);
+}
+
 Umgebung Buehne::programmUmgebung(const Umgebung& zusatz) const {
     Umgebung u = {{"DISPLAY", anzeige},
                   {"QT_QPA_PLATFORM", "xcb"},
@@ -179,13 +187,20 @@ Umgebung Buehne::programmUmgebung(const Umgebung& zusatz) const {
 }
 
 Ergebnis Buehne::starteSpiel(const std::string& pfad, const Umgebung& zusatz, bool fehlerLesen) {
+    return starteSpiel(std::vector<std::string>{pfad}, zusatz, fehlerLesen);
+}
+
+Ergebnis Buehne::starteSpiel(const std::vector<std::string>& befehl, const Umgebung& zusatz, bool fehlerLesen) {
     fenster = 0;
     spielStart = Uhr::now();
     const std::string protokoll = ablage_.empty() ? std::string() : ablage_ + ".spiel.log";
-    spiel_ = Kindprozess::starte({pfad}, programmUmgebung(zusatz), protokoll, fehlerLesen);
-    if (!spiel_.gestartet()) return Ergebnis::fehler("cannot execute " + pfad);
+    std::error_code fehler;
+    const auto groesse = protokoll.empty() ? 0 : std::filesystem::file_size(protokoll, fehler);
+    spielausgabeAb_ = fehler ? 0 : static_cast<std::size_t>(groesse);
+    spiel_ = Kindprozess::starte(befehl, programmUmgebung(zusatz), protokoll, fehlerLesen);
+    if (!spiel_.gestartet()) return Ergebnis::fehler("cannot execute " + befehl.at(0));
 
-    const auto frist = Uhr::now() + 15s;
+    const auto frist = Uhr::now() + fensterFrist;
     while (Uhr::now() < frist) {
         if (!spiel_.laeuft())
             return Ergebnis::fehler("the game ended before its window showed: " +
@@ -194,8 +209,8 @@ Ergebnis Buehne::starteSpiel(const std::string& pfad, const Umgebung& zusatz, bo
         if (fenster) return Ergebnis::erfolg();
         std::this_thread::sleep_for(20ms);
     }
-    return Ergebnis::fehler("no mapped window titled \"Wirkpult\" within 15 s; screen: " + sichere("kein-fenster") +
-                            "; output: " + spielProtokoll());
+    return Ergebnis::fehler("no mapped window titled \"Wirkpult\" within " + std::to_string(fensterFrist.count()) +
+                            " ms; screen: " + sichere("kein-fenster") + "; output: " + spielProtokoll());
 }
 
 namespace {
@@ -261,9 +276,11 @@ std::string Buehne::sichere(const std::string& wozu) {
 
 std::string Buehne::spielProtokoll() const {
     if (ablage_.empty()) return "(not kept)";
-    auto text = leseDatei(ablage_ + ".spiel.log");
-    if (text.size() > 2000) text = "..." + text.substr(text.size() - 2000);
-    return text.empty() ? "(none)" : text;
+    return Mitschrift(ablage_ + ".spiel.log").ende();
+}
+
+Mitschrift Buehne::spielausgabe() const {
+    return ablage_.empty() ? Mitschrift() : Mitschrift(ablage_ + ".spiel.log", spielausgabeAb_);
 }
 
 Ergebnis Buehne::warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt, Bild* gefunden) {

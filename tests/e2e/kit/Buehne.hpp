@@ -8,10 +8,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Brettbild.hpp"
 #include "Ergebnis.hpp"
@@ -59,15 +61,26 @@ public:
     Ergebnis setzeLayout(const std::string& layout);
     // Names the keys by place from the current layout, which must be the US one.
     void leseTastenorte();
+    // The key that gives the X keysym of that name ("Shift_R", "KP_7") in the layout as this
+    // connection first read it, like leseTastenorte: the US one at the start. 0 for none.
+    KeyCode tasteFuer(const std::string& keysym);
 
     // The environment of a Qt program on this display (without the user's scaling and
     // session), changed further by `zusatz`.
     Umgebung programmUmgebung(const Umgebung& zusatz = {}) const;
-    // Starts the game, the program at `pfad`, and waits for its window; `fenster` and
-    // `spielStart` are set. With `fehlerLesen` its standard error comes to a pipe
-    // (Kindprozess::warteAufZeile) instead of the log.
+    // Starts the game, the program at `pfad`, and waits for its window (a top-level window
+    // titled "Wirkpult", or one in a window manager's frame); `fenster` and `spielStart` are
+    // set. With `fehlerLesen` its standard error comes to a pipe (Kindprozess::warteAufZeile)
+    // instead of the log.
     Ergebnis starteSpiel(const std::string& pfad, const Umgebung& zusatz = {}, bool fehlerLesen = false);
+    // The same for a game started by a command, such as an emulator with the program and its
+    // arguments.
+    Ergebnis starteSpiel(const std::vector<std::string>& befehl, const Umgebung& zusatz = {}, bool fehlerLesen = false);
+    // How long starteSpiel waits for the window: longer for a program behind an emulator.
+    std::chrono::milliseconds fensterFrist = 15s;
     Kindprozess& spielprozess() { return spiel_; }
+    // The game's output from its start, line by line (none without an `ablage`).
+    Mitschrift spielausgabe() const;
 
     // A screenshot of the game's window; empty (breite 0) when it cannot be taken.
     Bild bild();
@@ -125,6 +138,7 @@ private:
     std::string ablage_;
     Kindprozess xvfb_;
     Kindprozess spiel_;
+    std::size_t spielausgabeAb_ = 0; // where the game's output begins in the log
     int gesichert_ = 0;
 };
 

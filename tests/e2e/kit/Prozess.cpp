@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -21,15 +23,23 @@ namespace {
 
 // The environment for the child, built before fork so the child only calls exec.
 std::vector<std::string> umgebungFuer(const Umgebung& aenderungen) {
+    // The last change of each variable, in the order the variables first come.
+    Umgebung letzte;
+    for (const auto& [n, wert] : aenderungen) {
+        const auto schon = std::find_if(letzte.begin(), letzte.end(), [&](const auto& a) { return a.first == n; });
+        if (schon == letzte.end())
+            letzte.emplace_back(n, wert);
+        else
+            schon->second = wert;
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string eintrag = *e;
         const auto name = eintrag.substr(0, eintrag.find('='));
-        bool geaendert = false;
-        for (const auto& [n, wert] : aenderungen) geaendert = geaendert || n == name;
-        if (!geaendert) env.push_back(std::move(eintrag));
+        if (std::none_of(letzte.begin(), letzte.end(), [&](const auto& a) { return a.first == name; }))
+            env.push_back(std::move(eintrag));
     }
-    for (const auto& [n, wert] : aenderungen)
+    for (const auto& [n, wert] : letzte)
         if (wert) env.push_back(n + "=" + *wert);
     return env;
 }
@@ -176,6 +186,31 @@ bool Kindprozess::warteAufZeile(const std::string& zeile, std::chrono::milliseco
         gelesen_.append(puffer, static_cast<std::size_t>(n));
     }
     return fehlerausgabe_ >= 0;
+}
+
+std::optional<std::string> Mitschrift::naechste(const std::function<bool(const std::string&)>& passt,
+                                                std::chrono::milliseconds frist) {
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    for (;;) {
+        std::ifstream f(pfad_, std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(gelesen_));
+        std::string neu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        gelesen_ += neu.size();
+        angefangen_ += neu;
+        for (std::size_t nl; (nl = angefangen_.find('\n')) != std::string::npos; angefangen_.erase(0, nl + 1))
+            zeilen_.push_back(angefangen_.substr(0, nl > 0 && angefangen_[nl - 1] == '\r' ? nl - 1 : nl));
+        while (naechste_ < zeilen_.size())
+            if (const auto& z = zeilen_[naechste_++]; passt(z)) return z;
+        if (std::chrono::steady_clock::now() >= ende) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string Mitschrift::ende() const {
+    std::ifstream f(pfad_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (text.size() > 2000) text = "..." + text.substr(text.size() - 2000);
+    return text.empty() ? "(none)" : text;
 }
 
 std::optional<int> fuehreAus(const std::vector<std::string>& argv, std::chrono::milliseconds frist,

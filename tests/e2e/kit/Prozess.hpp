@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +17,8 @@
 
 namespace e2e {
 
-// One environment change for a child: a value to set, or none to remove the variable.
+// One environment change for a child: a value to set, or none to remove the variable. Of
+// several changes of one variable the last one counts.
 using Umgebung = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Qt's scaling variables, each removed: the program under test scales by its own rules alone,
@@ -62,6 +65,29 @@ private:
     std::optional<int> status_;
     int fehlerausgabe_ = -1; // read end of the standard error pipe
     std::string gelesen_;    // what came through it so far
+};
+
+// A child's output file, read line by line as it grows; every line is handed out once, without
+// its end (a Windows program's "\r\n" as well as "\n").
+class Mitschrift {
+public:
+    Mitschrift() = default;
+    // The file from byte `ab` on.
+    explicit Mitschrift(std::string pfad, std::size_t ab = 0) : pfad_(std::move(pfad)), gelesen_(ab) {}
+
+    // The next line that `passt` accepts, skipping the others, within `frist`; none when it
+    // has not come by then.
+    std::optional<std::string> naechste(const std::function<bool(const std::string&)>& passt,
+                                        std::chrono::milliseconds frist);
+    // The end of the file, for failure messages.
+    std::string ende() const;
+
+private:
+    std::string pfad_;
+    std::size_t gelesen_ = 0; // bytes of the file taken into zeilen_
+    std::string angefangen_;  // an unfinished last line
+    std::vector<std::string> zeilen_;
+    std::size_t naechste_ = 0;
 };
 
 // Runs a short helper to its end (bounded by `frist`); its wait status, or none on a timeout
