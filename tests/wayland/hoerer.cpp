@@ -1,6 +1,7 @@
 // A board that tells on standard output what its listeners hear, one line each and at once:
 // "Taste <name>" for every delivered key and "Knopf <knopf> <x> <y>" for every press of a
-// pointer button with the cell under the pointer. The Wayland tests read its lines.
+// pointer button with the cell under the pointer. The Wayland tests read its lines, and the
+// Windows build's under Wine (tests/wine).
 #include <cstdint>
 #include <iostream>
 #include <memory>
