@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <iostream>
+#include <thread>
 
 namespace wine {
 
@@ -39,11 +40,15 @@ void Winebuehne::starte(const std::string& exe) {
     ASSERT_TRUE(alsAssertion(ok));
 }
 
-::testing::AssertionResult Winebuehne::endetMitNull(std::chrono::milliseconds frist) {
-    const auto st = warteAufSpielende(frist);
+::testing::AssertionResult Winebuehne::schliessenEndetMitNull() {
+    schliesseFenster();
+    const auto bis = e2e::Uhr::now() + 1s;
+    while (bild().breite > 0 && e2e::Uhr::now() < bis) std::this_thread::sleep_for(10ms);
+    if (bild().breite > 0) return ::testing::AssertionFailure() << "the window still shows 1 s after the close request";
+    const auto st = warteAufSpielende(10s);
     if (!st)
-        return ::testing::AssertionFailure() << "the program still runs " << frist.count()
-                                             << " ms after the close request; output: " << spielProtokoll();
+        return ::testing::AssertionFailure() << "the session still runs 10 s after the close request; output: "
+                                             << spielProtokoll();
     if (!WIFEXITED(*st) || WEXITSTATUS(*st) != 0)
         return ::testing::AssertionFailure() << e2e::beschreibe(*st) << "; output: " << spielProtokoll();
     return ::testing::AssertionSuccess();

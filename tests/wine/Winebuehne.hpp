@@ -47,9 +47,9 @@ protected:
     // Starts the Windows program under Wine on this server and waits for its window; skips the
     // test where Wine cannot run a program.
     void starte(const std::string& exe);
-    // The exit status of the program once the session has ended, at most `frist` after the
-    // program was asked to close: the session first ends what it still runs of Wine.
-    ::testing::AssertionResult endetMitNull(std::chrono::milliseconds frist);
+    // The window manager's close request: the window goes within 1 s, and the program's exit
+    // status, 0, comes once the session has ended what it still runs of Wine.
+    ::testing::AssertionResult schliessenEndetMitNull();
 };
 
 } // namespace wine

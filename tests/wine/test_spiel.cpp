@@ -91,8 +91,7 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     rad(5, e2e::brettLinks + 200, e2e::brettOben + 250);
     EXPECT_TRUE(zeigt("a wheel step after 0", *zellen, static_cast<float>(25.1)));
 
-    schliesseFenster();
-    EXPECT_TRUE(endetMitNull(10s));
+    EXPECT_TRUE(schliessenEndetMitNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Belegungen, Spiel, ::testing::Values(Belegung{"US", false}, Belegung{"DE", true}),

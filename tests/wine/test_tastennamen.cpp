@@ -41,22 +41,20 @@ const std::vector<Tastenfall> faelle = {
     {"arrows", "us", "Up Down Left Right", {"Up", "Down", "Left", "Right"}},
     {"function keys", "us", "F1 F10 F12", {"F1", "F10", "F12"}},
     {"Escape, Space, Backspace", "us", "Escape space BackSpace", {"Escape", "Space", "BackSpace"}},
-    // Tab moves the focus on after the listeners heard it; the click that ends every case
-    // gives it back to the board.
-    {"Tab", "us", "Tab", {"Tab"}},
     {"German: right of T and left of X", "de", "y z Shift_L+y", {"Z", "Y", "LeftShift", "Z"}},
     {"German: digits under Shift (paragraph sign, slash)", "de", "Shift_L+3 Shift_R+7",
      {"LeftShift", "3", "RightShift", "7"}},
     // ß, right of 0, has no name: only the letter after it is heard.
     {"German: sharp s", "de", "minus a", {"A"}},
-    // With Num Lock off Wine (8) gives the decimal key no character under the German layout
-    // (MapVirtualKey), and the key goes by Qt's "Delete"; Windows gives the comma there too.
+    // With Num Lock on: with it off Wine (8) gives the decimal key no character under the
+    // German layout (MapVirtualKey), and the key goes by Qt's "Delete", where Windows and X11
+    // give the comma. AltGr (the right Alt key under German) is left out: Wine gives it an OEM
+    // virtual key of no name, where Windows reports the right Alt key.
     {"German: the keypad's decimal key gives a comma", "de", "Num_Lock KP_Delete Num_Lock", {","}},
-    // AltGr (right Alt under German) is left out: Wine gives it an OEM virtual key of no
-    // name, where Windows reports the right Alt key.
-
     {"German: Control on either side", "de", "Control_L Control_R", {"LeftControl", "RightControl"}},
     {"back to the US layout", "us", "y z", {"Y", "Z"}},
+    // Last, as it moves the focus on to the zoom field once the listeners heard it.
+    {"Tab", "us", "Tab", {"Tab"}},
 };
 
 class Tastennamen : public Winebuehne {
@@ -71,7 +69,8 @@ protected:
             << "the board never printed \"bereit\": " << spielProtokoll();
     }
 
-    // Clicks the board, which gives it the keys, and returns the names it heard before the click.
+    // Clicks the board and returns the names it heard before the click, which reaches it
+    // after every key pressed before it.
     ::testing::AssertionResult klickUndGehoert(std::vector<std::string>& namen) {
         klick(e2e::brettLinks + 100, e2e::brettOben + 150);
         for (;;) {
