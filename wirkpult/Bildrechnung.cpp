@@ -140,6 +140,7 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
     Bereich anders;
     std::array<Bereich, hoechstensTeile> offen{};
     std::size_t offenAnzahl = 0;
+    std::array<Bereich, hoechstensTeile> laeufe{}; // the row's runs, the first laeufeAnzahl of them
     bool zuViele = false;
     const auto schliesse = [&] {
         for (std::size_t i = 0; i < offenAnzahl && !zuViele; ++i) {
@@ -152,7 +153,6 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         const std::uint8_t* alt = zeilen_.data() + y * zeilenlaenge;
         const std::uint8_t* neu = neueZeilen_.data() + y * zeilenlaenge;
         const auto zeile = static_cast<std::int64_t>(y);
-        std::array<Bereich, hoechstensTeile> laeufe{};
         std::size_t laeufeAnzahl = 0;
         if (std::memcmp(alt, neu, spalten) != 0) {
             for (std::size_t x = 0; x < spalten; ++x) {
