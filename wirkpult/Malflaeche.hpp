@@ -108,7 +108,8 @@ public:
     // Schnappe for the window's painting, which must not wait long: other threads step aside
     // while it tries, and it gives up after geduld. True when r holds the moment. With
     // geaendert, only the cells changed since the painting's last snapshot are taken over (r
-    // holds the others from before), and geaendert says where they are.
+    // holds the others from before), and geaendert says where they took another value (the
+    // rectangle around them; r.geaenderteTeile() has the parts).
     bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert = nullptr) const;
     // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
     void geaendertBisher(Bereich& b) const;

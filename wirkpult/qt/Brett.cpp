@@ -164,14 +164,15 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
     // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
     // hold up the window: the picture is then computed from the moment taken before, and
     // another try follows shortly.
-    Bereich geaendert = Bereich::brett();
+    // Once in step, only the changed cells are taken over; the parts where they took another
+    // value come from rechnung_ (geaenderteTeile).
+    Bereich geaendert;
     bool frisch = true; // computed from a new moment of the surface
     if (!mal_->versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
         lage_->verlangt.store(true);
         if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });
         if (!ganz) return;
-        geaendert = Bereich{};
         frisch = false;
     } else {
         synchron_ = true;
