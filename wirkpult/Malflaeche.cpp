@@ -33,9 +33,13 @@ void flaeche::meldeNull(const char* op) {
 }
 
 // Classes of a quarter of a power of two each, from 1 ns; the last holds everything longer.
+namespace {
+constexpr double halteklassenSchritt = 1.189207115; // 2^(1/4)
+} // namespace
+
 std::size_t Malflaeche::halteklasse(std::int64_t ns) noexcept {
     std::size_t k = 0;
-    for (double grenze = 1.0; k + 1 < anzahlHalteklassen && static_cast<double>(ns) >= grenze; grenze *= 1.189207115)
+    for (double grenze = 1.0; k + 1 < anzahlHalteklassen && static_cast<double>(ns) >= grenze; grenze *= halteklassenSchritt)
         ++k;
     return k;
 }
@@ -55,7 +59,7 @@ std::chrono::nanoseconds Malflaeche::sperrdauer(double anteil) const {
     for (const auto& z : haltezeiten_) {
         bisher += z.load();
         if (bisher > ziel) break;
-        grenze *= 1.189207115;
+        grenze *= halteklassenSchritt;
     }
     return std::chrono::nanoseconds(static_cast<std::int64_t>(grenze));
 }
@@ -181,13 +185,15 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
             neu = frischeMatrix(schicht_ ? *schicht_ : basis);
         else
             *neu = schicht_ ? *schicht_ : basis;
-        // Filling the fresh matrix counts as a piece of its own; after it, as after every piece,
-        // the walk goes on only over lists that no one changed or switched the drawing off for.
-        if (inStuecken) {
+        // The lock free between two pieces; the walk goes on only over lists that no one changed
+        // or switched the drawing off for meanwhile.
+        const auto zwischenStuecken = [&] {
             w.lass();
             w.nimm();
-            if (stand_ != anfang || (!auchOhneZeichnen && !Zeichnen.load())) continue;
-        }
+            return stand_ == anfang && (auchOhneZeichnen || Zeichnen.load());
+        };
+        // Filling the fresh matrix counts as a piece of its own.
+        if (inStuecken && !zwischenStuecken()) continue;
         std::vector<std::uint32_t> objekte, klick;
         if (!anOrt) {
             reserve_->leere();
@@ -198,9 +204,7 @@ void Malflaeche::ganzNeu(Wache& w, bool auchOhneZeichnen) {
         const auto weiter = [&] {
             if (!inStuecken || ++imStueck < grenze) return true;
             imStueck = 0;
-            w.lass();
-            w.nimm();
-            return stand_ == anfang && (auchOhneZeichnen || Zeichnen.load());
+            return zwischenStuecken();
         };
         // Draws the shape at position i of a list and files it; a learner may have put none there.
         const auto lege = [&](const Geo* o, const std::shared_ptr<Geo>* halter, std::vector<std::uint32_t>& alt,
