@@ -12,14 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/Buehne.hpp"
+#include "kit/Gtest.hpp"
 #include "kit/Spieler.hpp"
 
 namespace e2e {
-
-inline ::testing::AssertionResult alsAssertion(const Ergebnis& e) {
-    if (e) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << e.warum;
-}
 
 // A private Xvfb with the US layout and XTEST; the game is started by the test.
 class Sitzung : public ::testing::Test, protected Buehne {

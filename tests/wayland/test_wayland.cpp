@@ -12,14 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "Waylandbuehne.hpp"
+#include "kit/Gtest.hpp"
 
 namespace wayland {
 namespace {
 
-::testing::AssertionResult alsAssertion(const Ergebnis& e) {
-    if (e) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << e.warum;
-}
+using e2e::alsAssertion;
 
 // A private sway with the test's devices (a keyboard with the US map, a pointer); the program
 // is started by the test.

@@ -10,21 +10,8 @@ namespace wine {
 
 Aufruf aufruf;
 
-::testing::AssertionResult alsAssertion(const e2e::Ergebnis& e) {
-    if (e) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << e.warum;
-}
-
 void Winebuehne::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (auto& c : name)
-        if (c == '/') c = '_';
-    std::string warum;
-    if (!starteBildschirm(aufruf.ablage + "/" + name, warum)) GTEST_SKIP() << "no X server can be started: " << warum;
-    ASSERT_TRUE(hatXtest()) << "Xvfb offers no XTEST";
-    ASSERT_TRUE(alsAssertion(setzeLayout("us")));
-    leseTastenorte();
+    e2e::richteBuehneEin(*this, aufruf.ablage);
 }
 
 void Winebuehne::starte(const std::string& exe) {

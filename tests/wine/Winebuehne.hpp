@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/Buehne.hpp"
+#include "kit/Gtest.hpp"
 #include "kit/Spieler.hpp"
 
 namespace wine {
@@ -34,7 +35,7 @@ struct Aufruf {
 };
 extern Aufruf aufruf;
 
-::testing::AssertionResult alsAssertion(const e2e::Ergebnis& e);
+using e2e::alsAssertion;
 
 // A private Xvfb with XTEST and the US layout, the keys named by place; the test starts the
 // Windows program on it, and the bot plays the game there.
