@@ -271,6 +271,11 @@ private:
     // o has moved (or changed), from vorher (where the index had it; none: not listed): files
     // it anew and redraws both places while drawing is on.
     void bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher);
+    // Changes o in place (aendern, under the lock) and redraws where it was and is now.
+    template <class Aenderung>
+    void aendereAnOrt(const char* op, Geo& o, Aenderung aendern);
+    // Stamps the cells of form onto the paint layer and, while drawing is on, the board.
+    void stemple(const char* op, const Geo& form);
     // Records a change of the cells in r for the next picture (and counts it, for ganzNeu).
     void geaendert(const Bereich& r);
     // The refresh request for the changes recorded (Repaint asks for the whole picture).

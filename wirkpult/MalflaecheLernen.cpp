@@ -90,33 +90,31 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
     if (zeige) auffrischen();
 }
 
-void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
-    if (!o) return meldeNull("VerschiebeObjektNach");
+template <class Aenderung>
+void Malflaeche::aendereAnOrt(const char* op, Geo& o, Aenderung aendern) {
     bool zeige;
     {
-        Wache w(*this, "VerschiebeObjektNach", true);
+        Wache w(*this, op, true);
         if (!w) return;
-        const auto vorher = indexPasst() ? index_->rahmen(o.get()) : std::nullopt;
-        o->SetX(x);
-        o->SetY(y);
-        bewegt(w, *o, vorher);
+        const auto vorher = indexPasst() ? index_->rahmen(&o) : std::nullopt;
+        aendern();
+        bewegt(w, o, vorher);
         zeige = Zeichnen.load();
     }
     if (zeige) auffrischen();
 }
 
+void Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y) {
+    if (!o) return meldeNull("VerschiebeObjektNach");
+    aendereAnOrt("VerschiebeObjektNach", *o, [&] {
+        o->SetX(x);
+        o->SetY(y);
+    });
+}
+
 void Malflaeche::AendereText(const std::shared_ptr<Text>& t, std::string text) {
     if (!t) return meldeNull("AendereText");
-    bool zeige;
-    {
-        Wache w(*this, "AendereText", true);
-        if (!w) return;
-        const auto vorher = indexPasst() ? index_->rahmen(t.get()) : std::nullopt;
-        t->Text = std::move(text);
-        bewegt(w, *t, vorher);
-        zeige = Zeichnen.load();
-    }
-    if (zeige) auffrischen();
+    aendereAnOrt("AendereText", *t, [&] { t->Text = std::move(text); });
 }
 
 std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const {
@@ -129,37 +127,24 @@ std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const
     return nullptr;
 }
 
-void Malflaeche::Male(std::int64_t x, std::int64_t y) {
-    bool zeige;
+void Malflaeche::stemple(const char* op, const Geo& form) {
     {
-        Wache w(*this, "Male", true);
+        Wache w(*this, op, true);
         if (!w) return;
         if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
-        schicht_->setzePunkt(x, y);
+        form.Zeichnen(*schicht_);
         ++stand_;
-        zeige = Zeichnen.load();
-        if (!zeige) return;
-        Matrix->setzePunkt(x, y);
-        geaendert(*rahmenVon(Punkt(x, y)));
+        if (!Zeichnen.load()) return;
+        form.Zeichnen(*Matrix);
+        geaendert(*rahmenVon(form));
     }
     auffrischen();
 }
 
+void Malflaeche::Male(std::int64_t x, std::int64_t y) { stemple("Male", Punkt(x, y)); }
+
 void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    const Linie strich(x1, y1, x2, y2);
-    bool zeige;
-    {
-        Wache w(*this, "MaleLinie", true);
-        if (!w) return;
-        if (!schicht_) schicht_ = std::make_unique<wirkpult::Matrix>();
-        strich.Zeichnen(*schicht_);
-        ++stand_;
-        zeige = Zeichnen.load();
-        if (!zeige) return;
-        strich.Zeichnen(*Matrix);
-        geaendert(*rahmenVon(strich));
-    }
-    auffrischen();
+    stemple("MaleLinie", Linie(x1, y1, x2, y2));
 }
 
 void Malflaeche::SetZeichnen(bool an) {
