@@ -155,6 +155,7 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         const auto zeile = static_cast<std::int64_t>(y);
         std::size_t laeufeAnzahl = 0;
         if (std::memcmp(alt, neu, spalten) != 0) {
+            std::int64_t erste = -1, letzte = -1; // the row's first and last changed cell
             for (std::size_t x = 0; x < spalten; ++x) {
                 if (alt[x] == neu[x]) continue;
                 const auto sx = static_cast<std::int64_t>(x);
@@ -164,8 +165,10 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
                     laeufe[laeufeAnzahl++] = {sx, zeile, sx, zeile};
                 else
                     zuViele = true;
-                anders = anders.mit({sx, zeile, sx, zeile});
+                if (erste < 0) erste = sx;
+                letzte = sx;
             }
+            anders = anders.mit({erste, zeile, letzte, zeile});
         }
         if (zuViele) continue;
         const bool gleich = std::equal(laeufe.begin(), laeufe.begin() + static_cast<std::ptrdiff_t>(laeufeAnzahl),
