@@ -25,8 +25,11 @@
 #include "wirkpult/qt/Aufbau.hpp"
 
 #include "Verhaeltnis.hpp"
+#include "Statistik.hpp"
 
 namespace {
+
+using statistik::perzentil;
 
 using Uhr = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -100,12 +103,6 @@ public:
     Ecke neu{}, alt{};
     Uhr::time_point ende{};
 };
-
-double perzentil(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 void tasteBisBild(benchmark::State& state) {
     wirkpult::Aufbau a = wirkpult::baueWirkpult();

@@ -54,8 +54,12 @@
 #include "kit/Spieler.hpp"
 
 #include "Messbrett.hpp"
+#include "Statistik.hpp"
 
 namespace {
+
+using statistik::median;
+using statistik::perzentil;
 
 using e2e::Uhr;
 using namespace std::chrono_literals;
@@ -122,12 +126,6 @@ std::map<long, Faden> faeden(pid_t pid) {
     return m;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // What a program under measurement sees of its environment besides the display: the hook
 // that reports its first paint.
 const e2e::Umgebung ersteBildMelden = {{"WIRKPULT_ERSTES_BILD", "1"}};
@@ -144,6 +142,12 @@ e2e::Kindprozess starteMitErstemBild(const e2e::Buehne& b, const std::string& pf
     if (!k.gestartet()) abbruch("cannot execute " + pfad);
     if (!k.warteAufZeile(ersteBildZeile, 20s)) abbruch(pfad + " showed no first picture within 20 s");
     return k;
+}
+
+// The same as the stage's game (pfad), so that its keys and window can be driven; name in the message.
+void starteSpielMitErstemBild(e2e::Buehne& b, const std::string& pfad, const std::string& name) {
+    pruefe(b.starteSpiel(pfad, ersteBildMelden, true));
+    if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch(name + " showed no first picture within 20 s");
 }
 
 // ---- start-up and memory -----------------------------------------------------------------
@@ -229,41 +233,44 @@ std::string programmname(const std::string& pfad) { return std::filesystem::path
 
 // The programs side by side for the same ten seconds, beginning one second after the last
 // first picture.
-std::vector<Ruhe> leerlaufNebeneinander(const e2e::Buehne& b, const std::vector<Programm>& programme) {
-    std::vector<e2e::Kindprozess> k;
-    for (const auto& p : programme) k.push_back(starteMitErstemBild(b, p.pfad));
+// Ten seconds of the running programs pid (named by their path) side by side, beginning in a
+// second.
+std::vector<Ruhe> beobachte(const std::vector<std::pair<pid_t, std::string>>& programme) {
     std::this_thread::sleep_for(1s);
     std::vector<Faeden> vorher;
-    for (auto& x : k) vorher.push_back(faeden(x.pid()));
+    for (const auto& [pid, pfad] : programme) vorher.push_back(faeden(pid));
     const auto anfang = Uhr::now();
     std::this_thread::sleep_for(10s);
     std::vector<Faeden> nachher;
-    for (auto& x : k) nachher.push_back(faeden(x.pid()));
+    for (const auto& [pid, pfad] : programme) nachher.push_back(faeden(pid));
     const std::chrono::duration<double> dauer = Uhr::now() - anfang;
     std::vector<Ruhe> r;
-    for (std::size_t i = 0; i < k.size(); ++i)
-        r.push_back(vergleiche(vorher[i], nachher[i], dauer.count(), programmname(programme[i].pfad)));
+    for (std::size_t i = 0; i < programme.size(); ++i)
+        r.push_back(vergleiche(vorher[i], nachher[i], dauer.count(), programmname(programme[i].second)));
     return r;
+}
+
+std::vector<Ruhe> leerlaufNebeneinander(const e2e::Buehne& b, const std::vector<Programm>& programme) {
+    std::vector<e2e::Kindprozess> k;
+    std::vector<std::pair<pid_t, std::string>> laufend;
+    for (const auto& p : programme) {
+        k.push_back(starteMitErstemBild(b, p.pfad));
+        laufend.emplace_back(k.back().pid(), p.pfad);
+    }
+    return beobachte(laufend);
 }
 
 // Ten seconds of the game after it has been played to its end, beginning one second after the
 // final picture.
 Ruhe leerlaufNachDemEnde(e2e::Buehne& b, const std::string& spiel) {
-    pruefe(b.starteSpiel(spiel, ersteBildMelden, true));
-    if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch("the game showed no first picture within 20 s");
+    starteSpielMitErstemBild(b, spiel, "the game");
     e2e::Spieler bot(b);
     pruefe(bot.ersterStand());
     b.fokusAufFenster();
     pruefe(bot.spieleZuEnde(bot.richtungen(false)));
-    std::this_thread::sleep_for(1s);
-    const pid_t pid = b.spielprozess().pid();
-    const auto vorher = faeden(pid);
-    const auto anfang = Uhr::now();
-    std::this_thread::sleep_for(10s);
-    const auto nachher = faeden(pid);
-    const std::chrono::duration<double> dauer = Uhr::now() - anfang;
+    const Ruhe r = beobachte({{b.spielprozess().pid(), spiel}}).front();
     b.beendeSpiel();
-    return vergleiche(vorher, nachher, dauer.count(), programmname(spiel));
+    return r;
 }
 
 void leerlauf(const e2e::Buehne& b, const std::vector<Programm>& programme) {
@@ -354,8 +361,7 @@ struct Fensterbuehne {
         if (!b.starteBildschirm({}, warum, gross ? "1920x1080x24" : "1024x768x24"))
             abbruch("no X server can be started: " + warum);
         b.leseTastenorte();
-        pruefe(b.starteSpiel(programm.pfad, ersteBildMelden, true));
-        if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch(name() + " showed no first picture within 20 s");
+        starteSpielMitErstemBild(b, programm.pfad, name());
         b.setzeFenster(0, 0, kleinB, kleinH); // wholly on the screen, where the strips are read
         b.fokusAufFenster();
         warteAuf(kanten(x - 1, x, y, zoom), "the square at its first place");
@@ -398,12 +404,6 @@ struct Fensterbuehne {
         rechts = !rechts;
     }
 };
-
-double perzentil(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
     std::vector<std::unique_ptr<Fensterbuehne>> f;
