@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "wirkpult/Bildrechnung.hpp"
 
 #include "Pult.hpp"
 
@@ -48,16 +47,6 @@ protected:
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
         QTest::qWait(20);
     }
-
-    // The board as computed whole from the surface's cells.
-    QImage ganzesBild() {
-        auto r = std::make_unique<Bildrechnung>();
-        r->uebernimm(*a.wp->Mal->Matrix, a.wp->Mal->Zoom.load());
-        QImage b(a.brett->Bild().size(), QImage::Format_RGB32);
-        r->fuelle(reinterpret_cast<std::uint32_t*>(b.bits()), static_cast<std::size_t>(b.bytesPerLine()) / 4, b.width(),
-                  b.height(), qRgb(0, 0, 0), qRgb(255, 255, 255));
-        return b;
-    }
 };
 
 TEST_P(Abwischen, RepaintsTheCellsThatCameOutOtherwise) {
@@ -66,7 +55,7 @@ TEST_P(Abwischen, RepaintsTheCellsThatCameOutOtherwise) {
     const float zoom = a.wp->Mal->Zoom.load();
     spielbild(50);
     lassMalen();
-    ASSERT_TRUE(a.brett->Bild() == ganzesBild());
+    ASSERT_TRUE(a.brett->Bild() == ganzesBild(a.brett->Bild().size()));
 
     Malbereiche bereiche;
     a.brett->installEventFilter(&bereiche);
@@ -76,7 +65,7 @@ TEST_P(Abwischen, RepaintsTheCellsThatCameOutOtherwise) {
 
     spielbild(70); // the square 20 cells to the right
     lassMalen();
-    const QImage soll = ganzesBild();
+    const QImage soll = ganzesBild(a.brett->Bild().size());
     ASSERT_TRUE(a.brett->Bild() == soll);
     // What the window will show: its backing store holds the board at the board's place.
     auto* gemalt = dynamic_cast<QImage*>(a.fenster->backingStore()->paintDevice());

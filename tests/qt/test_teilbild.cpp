@@ -11,24 +11,12 @@
 #include <string>
 
 #include "wirkpult/Bildpunkt.hpp"
-#include "wirkpult/Bildrechnung.hpp"
 
 #include "Pult.hpp"
 
 namespace {
 
 using namespace wirkpult;
-
-// The picture of the surface's cells now, computed whole at its zoom and the board's size.
-QImage ganzesBild(Malflaeche& mal, const QSize& groesse) {
-    auto r = std::make_unique<Bildrechnung>();
-    mal.Schnappe(*r);
-    r->uebernimm(*mal.Matrix, mal.Zoom.load()); // Schnappe's moment, with the zoom
-    QImage b(groesse, QImage::Format_RGB32);
-    r->fuelle(reinterpret_cast<std::uint32_t*>(b.bits()), static_cast<std::size_t>(b.bytesPerLine()) / 4, b.width(),
-              b.height(), qRgb(0, 0, 0), qRgb(255, 255, 255));
-    return b;
-}
 
 // The first pixel that differs, for the failure message.
 std::string unterschied(const QImage& ist, const QImage& soll) {
@@ -70,7 +58,7 @@ TEST_F(Pult, APictureUpdatedWhereCellsChangedIsThePictureComputedWhole) {
         if (a.brett->Lage()->verlangt.load()) a.brett->repaint(); // nothing that a pixel shows
         const qreal dpr = a.brett->devicePixelRatioF();
         const QSize groesse(geraetepunkte(a.brett->width(), dpr), geraetepunkte(a.brett->height(), dpr));
-        const QImage soll = ganzesBild(*a.wp->Mal, groesse);
+        const QImage soll = ganzesBild(groesse);
         ASSERT_EQ(unterschied(a.brett->Bild().convertToFormat(QImage::Format_RGB32), soll), "") << "round " << runde;
         // What the window will show: its backing store holds the board at the board's place.
         auto* gemalt = dynamic_cast<QImage*>(a.fenster->backingStore()->paintDevice());
