@@ -25,7 +25,7 @@ constexpr std::uint32_t weiss = 0xffffffffu;
 bool inTeil(const Bildrechnung& r, std::int64_t x, std::int64_t y) {
     for (std::size_t i = 0; i < r.geaenderteTeileAnzahl(); ++i) {
         const Bereich& t = r.geaenderteTeile()[i];
-        if (x >= t.x0 && x <= t.x1 && y >= t.y0 && y <= t.y1) return true;
+        if (t.schneidet({x, y, x, y})) return true;
     }
     return false;
 }
@@ -119,7 +119,7 @@ TEST_F(Teile, CasesOfWhereAndWhatChanged) {
         SetUp();
         for (std::int64_t x = f.geaendert.x0; x <= f.geaendert.x1; ++x)
             for (std::int64_t y = f.geaendert.y0; y <= f.geaendert.y1; ++y)
-                neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+                neu->setzePunkt(x, y);
         pruefe(f.nur);
     }
 }
