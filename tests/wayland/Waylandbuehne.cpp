@@ -13,13 +13,6 @@
 namespace wayland {
 namespace {
 
-std::string leseDatei(const std::string& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // The path of a log that starts empty (the children append to theirs).
 std::string neuesProtokoll(const std::string& pfad) {
     std::ofstream(pfad, std::ios::trunc);
@@ -223,7 +216,7 @@ e2e::Bild Waylandbuehne::bild() {
     const std::string pfad = laufzeit_ + "/bild.ppm";
     const auto st = e2e::fuehreAus({"grim", "-t", "ppm", pfad}, 5s, umgebung());
     if (!st || !WIFEXITED(*st) || WEXITSTATUS(*st) != 0) return {};
-    return lesePpm(leseDatei(pfad));
+    return lesePpm(e2e::leseDatei(pfad));
 }
 
 std::string Waylandbuehne::sichere(const std::string& wozu) {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -22,13 +21,6 @@ namespace {
 // Xlib's default handler ends the process on any protocol error; a window that vanished
 // under a screenshot must fail the waiting step instead.
 int merkeXFehler(Display*, XErrorEvent*) { return 0; }
-
-std::string leseDatei(const std::string& pfad) {
-    std::ifstream f(pfad);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Which process holds the display's lock file, or -1.
 long sperrInhaber(int n) {

@@ -207,8 +207,7 @@ std::optional<std::string> Mitschrift::naechste(const std::function<bool(const s
 }
 
 std::string Mitschrift::ende() const {
-    std::ifstream f(pfad_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string text = leseDatei(pfad_);
     if (text.size() > 2000) text = "..." + text.substr(text.size() - 2000);
     return text.empty() ? "(none)" : text;
 }
@@ -218,6 +217,11 @@ std::optional<int> fuehreAus(const std::vector<std::string>& argv, std::chrono::
     auto k = Kindprozess::starte(argv, umgebung, protokoll);
     if (!k.gestartet()) return std::nullopt;
     return k.warteAufEnde(frist); // a helper that overruns is killed by k's destructor
+}
+
+std::string leseDatei(const std::string& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 std::string beschreibe(int status) {

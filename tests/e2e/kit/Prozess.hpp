@@ -98,4 +98,7 @@ std::optional<int> fuehreAus(const std::vector<std::string>& argv, std::chrono::
 // Describes a wait status for a failure message ("exit 0", "signal 11").
 std::string beschreibe(int status);
 
+// A file's whole content as it is; "" when it cannot be read.
+std::string leseDatei(const std::string& pfad);
+
 } // namespace e2e
