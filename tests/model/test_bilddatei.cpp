@@ -50,6 +50,15 @@ void schreibe(const fs::path& p, std::string_view s) {
     std::ofstream(p, std::ios::binary) << s;
 }
 
+// The board's grey levels row by row from the top, as a saved picture holds them.
+std::vector<std::uint8_t> grauDesBretts(const Matrix& m) {
+    std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
+    for (std::int64_t y = 0; y < Hoehe; ++y)
+        for (std::int64_t x = 0; x < Breite; ++x)
+            punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(farbeDerZelle(m, x, y) >> 8);
+    return punkte;
+}
+
 TEST(Pruefsummen, BekannteWerte) {
     const std::string ff(100'000, '\xff'); // long enough for Adler-32's deferred modulo
     struct Fall {
@@ -153,23 +162,6 @@ TEST(Png, PackedPicturesReadBackAsTheyWereAndStayStoredWherePackingGainsNothing)
     }
 }
 
-TEST(Png, ASavedBoardIsAFewKilobytes) {
-    // A board of a few shapes: mostly runs and rows like the one above.
-    Pruefstand stand([](Wirkpult* wp) {
-        wp->NeuerKreis(100, 100, 60);
-        wp->NeuesRechteck(20, 300, 300, 120);
-        wp->NeuerText(30, 30, "Hallo");
-    });
-    std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
-    const Matrix m = stand.Brett();
-    for (std::int64_t y = 0; y < Hoehe; ++y)
-        for (std::int64_t x = 0; x < Breite; ++x)
-            punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(farbeDerZelle(m, x, y) >> 8);
-    const std::string png = pngGrau(400, 500, punkte, bilddatei::Packung::gepackt);
-    EXPECT_LT(png.size(), 10'000u);
-    EXPECT_TRUE(lies(png).punkte == punkte);
-}
-
 TEST(Png, KeinBildOhneGueltigeGroesse) {
     const std::vector<std::uint8_t> sechs(6, 255);
     const std::span<const std::uint8_t> alle(sechs), fuenf = alle.first(5);
@@ -221,11 +213,9 @@ TEST_F(Datei, DieBankSpeichertDasBrettMitRahmenUndErsetztEineAlteDatei) {
     ASSERT_EQ(g.fehler, "");
     ASSERT_EQ(g.breite, 400u);
     ASSERT_EQ(g.hoehe, 500u);
-    const Matrix m = stand.Brett();
+    const std::vector<std::uint8_t> soll = grauDesBretts(stand.Brett());
     int falsch = 0;
-    for (std::int64_t y = 0; y < Hoehe; ++y)
-        for (std::int64_t x = 0; x < Breite; ++x)
-            falsch += g.punkte[static_cast<std::size_t>(y * Breite + x)] != (farbeDerZelle(m, x, y) >> 8);
+    for (std::size_t i = 0; i < soll.size(); ++i) falsch += g.punkte[i] != soll[i];
     EXPECT_EQ(falsch, 0);
     EXPECT_EQ(g.punkte[0], 0);             // the frame
     EXPECT_EQ(g.punkte[401], 255);         // inside it, (1, 1)
@@ -233,6 +223,20 @@ TEST_F(Datei, DieBankSpeichertDasBrettMitRahmenUndErsetztEineAlteDatei) {
     // The old file's permissions stay, and nothing but the file is left.
     EXPECT_EQ(fs::status(ziel).permissions(), rechte);
     EXPECT_EQ(eintraege(), std::vector<std::string>{"bild.png"});
+}
+
+TEST_F(Datei, ASavedBoardIsAFewKilobytes) {
+    // A board of a few shapes: mostly runs and rows like the one above.
+    Pruefstand stand([](Wirkpult* wp) {
+        wp->NeuerKreis(100, 100, 60);
+        wp->NeuesRechteck(20, 300, 300, 120);
+        wp->NeuerText(30, 30, "Hallo");
+    });
+    const fs::path ziel = dir / "brett.png";
+    ASSERT_TRUE(stand.SpeichereBild(ziel.string()));
+    const std::string png = inhalt(ziel);
+    EXPECT_LT(png.size(), 10'000u);
+    EXPECT_TRUE(lies(png).punkte == grauDesBretts(stand.Brett()));
 }
 
 TEST_F(Datei, EinVerweisBleibtUndSeinZielWirdGeschrieben) {
