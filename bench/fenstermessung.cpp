@@ -384,7 +384,8 @@ struct Fensterbuehne {
             // Into the zoom field at the bar's right end; "2", the right arrow, "." and "7" give
             // 2.7 in the game's field, which writes "2" back as "2.0", and in a plain one.
             b.klick(grossB - 12, grossH - 4 - 37 + 18);
-            for (const e2e::KeyCode k : {b.orte.ziffer[2], b.orte.rechts, b.orte.punkt, b.orte.ziffer[7]}) b.taste(k);
+            for (const e2e::KeyCode k : {b.orte.ziffer[2], b.tasteFuer("Right"), b.tasteFuer("period"), b.orte.ziffer[7]})
+                b.taste(k);
             b.klick(e2e::brettLinks + 1000, e2e::brettOben + 600); // the keys to the board again
             zoom = grossZoom;
             warteAuf(kanten(x - 1, x, y, zoom), "the square at zoom 2.7");

@@ -159,8 +159,6 @@ void Buehne::leseTastenorte() {
     for (int i = 0; i < 10; ++i) orte.ziffer[i] = kc(XK_0 + i);
     orte.hoch = kc(XK_Up);
     orte.runter = kc(XK_Down);
-    orte.rechts = kc(XK_Right);
-    orte.punkt = kc(XK_period);
 }
 
 KeyCode Buehne::tasteFuer(const std::string& keysym) {

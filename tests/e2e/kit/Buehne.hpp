@@ -39,8 +39,6 @@ struct Tastenorte {
     KeyCode linksVonX = 0;  // US "Z", German "Y"
     KeyCode ziffer[10] = {};
     KeyCode hoch = 0, runter = 0; // the arrow keys
-    KeyCode rechts = 0;           // the right arrow
-    KeyCode punkt = 0;            // "."
 };
 
 class Buehne {
