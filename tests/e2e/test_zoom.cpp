@@ -27,13 +27,7 @@ protected:
     // Waits until the board is the game's first picture at the zoom, then checks band and edge.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const Zoomstufe& s) {
         Bild b;
-        auto ok = warte("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s,
-                        [&](const Bild& bild, std::string& warum) {
-                            auto abweichung = vergleiche(bild, brett, s.zoom);
-                            if (abweichung) warum = *abweichung;
-                            return !abweichung;
-                        },
-                        &b);
+        auto ok = warte("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s, zeigtZellen(brett, s.zoom), &b);
         if (!ok) return ok;
         // Board row 250 shows a cell row away from the frame, and nothing lies in cell column 1.
         int band = 0;

@@ -32,12 +32,7 @@ protected:
 
     // Waits until the board shows `zellen` at `zoom`, pixel for pixel.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const e2e::Zellen& zellen, float zoom) {
-        return alsAssertion(warte("zoom " + std::to_string(zoom) + " after " + wodurch, 5s,
-                                  [&](const Bild& b, std::string& warum) {
-                                      const auto abweichung = e2e::vergleiche(b, zellen, zoom);
-                                      if (abweichung) warum = *abweichung;
-                                      return !abweichung;
-                                  }));
+        return alsAssertion(warte("zoom " + std::to_string(zoom) + " after " + wodurch, 5s, e2e::zeigtZellen(zellen, zoom)));
     }
 };
 

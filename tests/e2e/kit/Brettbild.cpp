@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "referenz/Formen.hpp"
 
@@ -114,6 +115,14 @@ std::optional<std::string> vergleiche(const Bild& bild, const Zellen& zellen, fl
     if (falsch == 0) return std::nullopt;
     return std::to_string(falsch) + " board pixels differ from the expected picture at zoom " + std::to_string(zoom) +
            ":" + beispiele;
+}
+
+Pruefung zeigtZellen(Zellen zellen, float zoom) {
+    return [zellen = std::move(zellen), zoom](const Bild& bild, std::string& warum) {
+        const auto abweichung = vergleiche(bild, zellen, zoom);
+        if (abweichung) warum = *abweichung;
+        return !abweichung;
+    };
 }
 
 std::optional<Zellen> leseZellen(const Bild& bild, std::string* grund) {

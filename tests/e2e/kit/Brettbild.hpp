@@ -98,6 +98,9 @@ inline constexpr int brettOben = 4;
 // Compares the board area with the cells at the zoom; empty when every pixel matches, else a
 // description of the differences for a failure message.
 std::optional<std::string> vergleiche(const Bild& bild, const Zellen& zellen, float zoom);
+// The same as a check for warteAufBild: true when the board shows the cells at the zoom, else
+// the differences in `warum`.
+Pruefung zeigtZellen(Zellen zellen, float zoom);
 
 // Reads the board at zoom 1: the cell under every pixel. Empty when a pixel of the board area
 // is neither pure black nor pure white (then `grund` says which).
