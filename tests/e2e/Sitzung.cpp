@@ -4,10 +4,6 @@
 
 namespace e2e {
 
-void Sitzung::SetUp() {
-    richteBuehneEin(*this, WIRKPULT_E2E_ABLAGE);
-}
-
 void Sitzung::TearDown() {
     if (HasFailure() && dpy)
         std::cerr << "[   e2e    ] screen at the end of the test: " << sichere("ende")

@@ -10,10 +10,6 @@ namespace wine {
 
 Aufruf aufruf;
 
-void Winebuehne::SetUp() {
-    e2e::richteBuehneEin(*this, aufruf.ablage);
-}
-
 void Winebuehne::starte(const std::string& exe) {
     std::vector<std::string> befehl = {aufruf.sitzung, "--anzeige", anzeige, "--"};
     befehl.insert(befehl.end(), aufruf.emulator.begin(), aufruf.emulator.end());

@@ -17,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/Buehne.hpp"
 #include "kit/Gtest.hpp"
-#include "kit/Spieler.hpp"
 
 namespace wine {
 
@@ -39,10 +37,9 @@ using e2e::alsAssertion;
 
 // A private Xvfb with XTEST and the US layout, the keys named by place; the test starts the
 // Windows program on it, and the bot plays the game there.
-class Winebuehne : public ::testing::Test, protected e2e::Buehne, protected e2e::Spieler {
+class Winebuehne : public e2e::MitSpieler<e2e::Buehnentest> {
 protected:
-    Winebuehne() : Spieler(static_cast<Buehne&>(*this)) {}
-    void SetUp() override;
+    Winebuehne() : MitSpieler(aufruf.ablage) {}
     void TearDown() override;
 
     // Starts the Windows program under Wine on this server and waits for its window; skips the

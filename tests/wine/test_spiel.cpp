@@ -25,20 +25,20 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         // Wine takes the layout of the X server when the program starts.
         if (GetParam().deutsch) {
-            ASSERT_TRUE(alsAssertion(setzeLayout("de")));
+            ASSERT_TRUE(setzeLayout("de"));
         }
         starte(aufruf.spiel);
     }
 
     // Waits until the board shows `zellen` at `zoom`, pixel for pixel.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const e2e::Zellen& zellen, float zoom) {
-        return alsAssertion(warte("zoom " + std::to_string(zoom) + " after " + wodurch, 5s, e2e::zeigtZellen(zellen, zoom)));
+        return warte("zoom " + std::to_string(zoom) + " after " + wodurch, 5s, e2e::zeigtZellen(zellen, zoom));
     }
 };
 
 TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     const bool deutsch = GetParam().deutsch;
-    ASSERT_TRUE(alsAssertion(ersterStand()));
+    ASSERT_TRUE(ersterStand());
     klick(e2e::brettLinks + 200, e2e::brettOben + 250); // the board takes the keys
     const auto alle = richtungen(deutsch);
     const auto nach = [&](const char* name) -> const e2e::Richtung& {
@@ -48,8 +48,8 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     // The key that produces "Z" (right of T under German, left of X under US) moves nothing:
     // the next move is the only one that shows. Then every key once, round from (50, 50).
     taste(tasteZ(deutsch));
-    for (const char* name : {"E", "C", "X", "Y", "A", "Q", "W", "D"}) ASSERT_TRUE(alsAssertion(zug(nach(name))));
-    ASSERT_TRUE(alsAssertion(spieleZuEnde(alle)));
+    for (const char* name : {"E", "C", "X", "Y", "A", "Q", "W", "D"}) ASSERT_TRUE(zug(nach(name)));
+    ASSERT_TRUE(spieleZuEnde(alle));
     // The game's clock on Windows: it spans the bot's first to last key (less a little for
     // the start racing the first key) and lies within the program's lifetime.
     const auto seitStart = std::chrono::duration_cast<std::chrono::milliseconds>(e2e::Uhr::now() - spielStart).count();
@@ -59,8 +59,8 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
 
     // The board at the end, magnified by the zoom typed into the field with the digits' keys.
     Bild ende;
-    ASSERT_TRUE(alsAssertion(warteAufRuhe("the board after the game", e2e::brettLinks, e2e::brettOben, e2e::brettBreite,
-                                          e2e::brettHoehe, 300ms, &ende)));
+    ASSERT_TRUE(warteAufRuhe("the board after the game", e2e::brettLinks, e2e::brettOben, e2e::brettBreite,
+                             e2e::brettHoehe, 300ms, &ende));
     std::string warum;
     const auto zellen = e2e::leseZellen(ende, &warum);
     ASSERT_TRUE(zellen) << warum;
@@ -69,10 +69,10 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     // reaches the field): the field takes the keys once it shows the focus.
     constexpr int feldX = e2e::brettLinks + e2e::brettBreite - 40, feldY = 508, feldB = 40, feldH = 37;
     klick(feldX + 32, feldY + 18);
-    ASSERT_TRUE(alsAssertion(warte("the zoom field to show the focus", 5s, [&](const Bild& b, std::string& warum) {
+    ASSERT_TRUE(warte("the zoom field to show the focus", 5s, [&](const Bild& b, std::string& warum) {
         warum = "it looks as before the click";
         return !b.gleicherAusschnitt(ende, feldX, feldY, feldB, feldH);
-    })));
+    }));
     taste(orte.ziffer[2]);
     ASSERT_TRUE(zeigt("typing 2", *zellen, 2.0f));
     taste(orte.ziffer[5]);
@@ -81,8 +81,8 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     // towards the user then makes 25.1.
     const auto bei25 = bild();
     taste(orte.ziffer[0]);
-    EXPECT_TRUE(alsAssertion(bleibtStill("the board after typing 0", bei25, e2e::brettLinks, e2e::brettOben,
-                                         e2e::brettBreite, e2e::brettHoehe, 500ms)));
+    EXPECT_TRUE(bleibtStill("the board after typing 0", bei25, e2e::brettLinks, e2e::brettOben, e2e::brettBreite,
+                            e2e::brettHoehe, 500ms));
     rad(5, e2e::brettLinks + 200, e2e::brettOben + 250);
     EXPECT_TRUE(zeigt("a wheel step after 0", *zellen, static_cast<float>(25.1)));
 

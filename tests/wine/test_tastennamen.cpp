@@ -122,7 +122,7 @@ TEST_F(Tastennamen, NachPlatzUndLayoutAusEchtenXTasten) {
         const auto& f = faelle[i];
         SCOPED_TRACE(f.was);
         if (belegung != f.belegung) {
-            ASSERT_TRUE(alsAssertion(setzeLayout(f.belegung)));
+            ASSERT_TRUE(setzeLayout(f.belegung));
             belegung = f.belegung;
         }
         druecke(drucke[i]);

@@ -1,13 +1,18 @@
-// What the GoogleTest fixtures on the kit share: a step's result as an assertion, and the X
-// stage of a test set up under the test's name. Header only: the kit itself knows no
-// GoogleTest.
+// What the GoogleTest fixtures on the kit share: a step's result as an assertion, the X stage
+// of a test set up under the test's name, and the fixtures themselves (the stage, and the stage
+// with the bot), every step that can fail an AssertionResult under the kit's own name. Header
+// only: the kit itself knows no GoogleTest.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Buehne.hpp"
+#include "Spieler.hpp"
 
 namespace e2e {
 
@@ -35,5 +40,52 @@ inline void richteBuehneEin(Buehne& b, const std::string& ordner) {
     ASSERT_TRUE(alsAssertion(b.setzeLayout("us")));
     b.leseTastenorte();
 }
+
+// A private Xvfb with the US layout and XTEST, its files under ordner; the program under test
+// is started by the test.
+class Buehnentest : public ::testing::Test, protected Buehne {
+protected:
+    explicit Buehnentest(std::string ordner) : ordner_(std::move(ordner)) {}
+    void SetUp() override { richteBuehneEin(*this, ordner_); }
+
+    ::testing::AssertionResult setzeLayout(const std::string& layout) {
+        return alsAssertion(Buehne::setzeLayout(layout));
+    }
+    ::testing::AssertionResult warte(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
+                                     Bild* gefunden = nullptr) {
+        return alsAssertion(Buehne::warte(was, frist, passt, gefunden));
+    }
+    ::testing::AssertionResult bleibtStill(const std::string& was, const Bild& bezug, int x, int y, int b, int h,
+                                           std::chrono::milliseconds dauer) {
+        return alsAssertion(Buehne::bleibtStill(was, bezug, x, y, b, h, dauer));
+    }
+
+private:
+    std::string ordner_;
+};
+
+// A stage fixture (Basis, from Buehnentest) with the bot, which plays the game the test has
+// started; the arguments go to Basis.
+template <class Basis>
+class MitSpieler : public Basis, protected Spieler {
+protected:
+    template <class... Argumente>
+    explicit MitSpieler(Argumente&&... a) : Basis(std::forward<Argumente>(a)...), Spieler(static_cast<Buehne&>(*this)) {}
+
+    ::testing::AssertionResult ersterStand(Bild* gefunden = nullptr) {
+        return alsAssertion(Spieler::ersterStand(gefunden));
+    }
+    ::testing::AssertionResult zug(const Richtung& r) { return alsAssertion(Spieler::zug(r)); }
+    ::testing::AssertionResult spieleZuEnde(const std::vector<Richtung>& alle) {
+        return alsAssertion(Spieler::spieleZuEnde(alle));
+    }
+    ::testing::AssertionResult warteAufLaufendeZeit(const Bild& vorher) {
+        return alsAssertion(Spieler::warteAufLaufendeZeit(vorher));
+    }
+    ::testing::AssertionResult warteAufRuhe(const std::string& was, int x, int y, int b, int h,
+                                            std::chrono::milliseconds ruhe, Bild* gefunden = nullptr) {
+        return alsAssertion(Spieler::warteAufRuhe(was, x, y, b, h, ruhe, gefunden));
+    }
+};
 
 } // namespace e2e
