@@ -19,6 +19,19 @@ inline constexpr int breite = 400;
 inline constexpr int hoehe = 500;
 inline constexpr int seite = 60;   // the square's side
 inline constexpr int schritt = 20; // one key's step
+inline constexpr int startX = 50, startY = 50; // the square's first top-left corner
+
+// The window around the board as the game lays it out: a margin all round and between the
+// board and the bar of labels below it.
+inline constexpr int abstand = 4;
+inline constexpr int zeilenhoehe = 37; // the bar's
+inline constexpr int fensterBreite = breite + 2 * abstand;
+inline constexpr int fensterHoehe = hoehe + zeilenhoehe + 3 * abstand;
+
+// With this variable set (not empty), a program writes this line to standard error once it
+// has painted its first picture.
+inline constexpr const char* erstesBildVariable = "WIRKPULT_ERSTES_BILD";
+inline constexpr const char* erstesBildZeile = "wirkpult: erstes Bild";
 
 // The cell that pixel p shows at the zoom. The zoom stays within [0.1, 30) and a window far
 // below 2^24 pixels, so the quotient fits an int.
@@ -55,7 +68,7 @@ inline float zoomAus(const std::string& text) {
 class Brett {
 public:
     float zoom = 1;
-    int x = 50, y = 50; // the square's top-left corner
+    int x = startX, y = startY; // the square's top-left corner
 
     Brett() { umriss(true); }
 
@@ -82,6 +95,17 @@ public:
         umriss(true);
         return {std::min(alt.x0, x), std::min(alt.y0, y), std::max(alt.x1, x + seite - 1),
                 std::max(alt.y1, y + seite - 1)};
+    }
+
+    // The same in pixels at the zoom, cut to a picture of b x h pixels: the part to draw anew,
+    // empty when there is none.
+    Rechteck tasteInPixeln(char c, int b, int h) {
+        const Rechteck zellen = taste(c);
+        if (zellen.leer()) return {};
+        Rechteck r = pixelVon(zellen, zoom);
+        r.x1 = std::min(r.x1, b - 1);
+        r.y1 = std::min(r.y1, h - 1);
+        return r;
     }
 
     // Pixels r of an image `zeile` pixels per row, with its top-left pixel at pixel (0, 0).

@@ -128,8 +128,8 @@ std::map<long, Faden> faeden(pid_t pid) {
 
 // What a program under measurement sees of its environment besides the display: the hook
 // that reports its first paint.
-const e2e::Umgebung ersteBildMelden = {{"WIRKPULT_ERSTES_BILD", "1"}};
-const std::string ersteBildZeile = "wirkpult: erstes Bild";
+const e2e::Umgebung ersteBildMelden = {{messbrett::erstesBildVariable, "1"}};
+const std::string ersteBildZeile = messbrett::erstesBildZeile;
 
 // The game first, then its yardstick and the floor.
 struct Programm {
@@ -334,7 +334,7 @@ std::optional<double> warteAufKanten(e2e::Buehne& b, const Kanten& k, Uhr::time_
     }
 }
 
-constexpr int kleinB = messbrett::breite + 8, kleinH = messbrett::hoehe + 49; // the windows' first size
+constexpr int kleinB = messbrett::fensterBreite, kleinH = messbrett::fensterHoehe; // the windows' first size
 constexpr int grossB = 1920, grossH = 1080;
 constexpr float grossZoom = 2.7f;
 
@@ -344,7 +344,7 @@ struct Fensterbuehne {
     bool gross;
     e2e::Buehne b;
     float zoom = 1;
-    int x = 50, y = 50;  // the square's corner, in cells
+    int x = messbrett::startX, y = messbrett::startY; // the square's corner, in cells
     bool rechts = true; // the next key moves it to the right
     std::vector<double> ms;
 
@@ -383,7 +383,7 @@ struct Fensterbuehne {
             std::this_thread::sleep_for(300ms);
             // Into the zoom field at the bar's right end; "2", the right arrow, "." and "7" give
             // 2.7 in the game's field, which writes "2" back as "2.0", and in a plain one.
-            b.klick(grossB - 12, grossH - 4 - 37 + 18);
+            b.klick(grossB - 12, grossH - messbrett::abstand - messbrett::zeilenhoehe + 18);
             for (const e2e::KeyCode k : {b.orte.ziffer[2], b.tasteFuer("Right"), b.tasteFuer("period"), b.orte.ziffer[7]})
                 b.taste(k);
             b.klick(e2e::brettLinks + 1000, e2e::brettOben + 600); // the keys to the board again

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int abstand = 4;
-constexpr int zeilenhoehe = 37;
+using messbrett::abstand;
+using messbrett::zeilenhoehe;
 constexpr int feldrand = 24;
 
 class Tafel : public QWidget {
@@ -59,8 +59,8 @@ protected:
         p.end();
         if (!gemalt_) {
             gemalt_ = true;
-            if (!qEnvironmentVariableIsEmpty("WIRKPULT_ERSTES_BILD")) {
-                std::fputs("wirkpult: erstes Bild\n", stderr);
+            if (!qEnvironmentVariableIsEmpty(messbrett::erstesBildVariable)) {
+                std::fprintf(stderr, "%s\n", messbrett::erstesBildZeile);
                 std::fflush(stderr);
             }
         }
@@ -69,11 +69,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
         if (e->isAutoRepeat() || e->text().size() != 1) return;
-        const messbrett::Rechteck zellen = brett_.taste(e->text().at(0).toLatin1());
-        if (zellen.leer()) return;
-        messbrett::Rechteck r = messbrett::pixelVon(zellen, brett_.zoom);
-        r.x1 = std::min(r.x1, bild_.width() - 1);
-        r.y1 = std::min(r.y1, bild_.height() - 1);
+        const messbrett::Rechteck r = brett_.tasteInPixeln(e->text().at(0).toLatin1(), bild_.width(), bild_.height());
         if (r.leer()) return;
         fuelle(r);
         update(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)));
@@ -143,7 +139,7 @@ int main(int argc, char** argv) {
     });
     takt.start(400);
 
-    fenster.resize(messbrett::breite + 2 * abstand, messbrett::hoehe + zeilenhoehe + 3 * abstand);
+    fenster.resize(messbrett::fensterBreite, messbrett::fensterHoehe);
     tafel->setFocus(Qt::OtherFocusReason);
     fenster.show();
     return app.exec();

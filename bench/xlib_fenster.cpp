@@ -25,8 +25,8 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-constexpr int abstand = 4;
-constexpr int zeilenhoehe = 37;
+using messbrett::abstand;
+using messbrett::zeilenhoehe;
 constexpr auto takt = std::chrono::milliseconds(400);
 
 struct Fenster {
@@ -35,8 +35,8 @@ struct Fenster {
     GC gc = nullptr;
     XFontStruct* schrift = nullptr;
     XImage* bild = nullptr;
-    int breite = messbrett::breite + 2 * abstand;
-    int hoehe = messbrett::hoehe + zeilenhoehe + 3 * abstand;
+    int breite = messbrett::fensterBreite;
+    int hoehe = messbrett::fensterHoehe;
     messbrett::Brett brett;
     std::string zoomtext;
     std::string zeit = "0000";
@@ -115,11 +115,7 @@ struct Fenster {
             }
             return;
         }
-        const messbrett::Rechteck zellen = brett.taste(c);
-        if (zellen.leer()) return;
-        messbrett::Rechteck r = messbrett::pixelVon(zellen, brett.zoom);
-        r.x1 = std::min(r.x1, bild->width - 1);
-        r.y1 = std::min(r.y1, bild->height - 1);
+        const messbrett::Rechteck r = brett.tasteInPixeln(c, bild->width, bild->height);
         if (r.leer()) return;
         fuelle(r);
         sende(r);
@@ -153,7 +149,8 @@ int main() {
     XMapWindow(dpy, f.w);
     XFlush(dpy);
 
-    const bool melden = std::getenv("WIRKPULT_ERSTES_BILD") && *std::getenv("WIRKPULT_ERSTES_BILD");
+    const char* meldung = std::getenv(messbrett::erstesBildVariable);
+    const bool melden = meldung && *meldung;
     bool gemalt = false;
     const auto anfang = Uhr::now();
     auto naechster = anfang + takt;
@@ -169,7 +166,7 @@ int main() {
                     gemalt = true;
                     XSync(dpy, False);
                     if (melden) {
-                        std::fputs("wirkpult: erstes Bild\n", stderr);
+                        std::fprintf(stderr, "%s\n", messbrett::erstesBildZeile);
                         std::fflush(stderr);
                     }
                 }
