@@ -42,14 +42,25 @@ struct Teile : ::testing::Test {
         *neu = *alt;
     }
 
-    // The box of the cells of nur that differ, the frame columns aside (black whatever they hold).
-    Bereich erwartet(const Bereich& nur) const {
-        Bereich b;
+    // f(x, y) for each cell of nur that differs, the frame columns aside (black whatever they
+    // hold); f returns false to stop.
+    template <class F>
+    void jedeGeaenderteZelle(const Bereich& nur, F f) const {
         for (std::int64_t x = std::max<std::int64_t>(nur.x0, 1); x <= std::min<std::int64_t>(nur.x1, Breite - 2); ++x)
             for (std::int64_t y = std::max<std::int64_t>(nur.y0, 0); y <= std::min<std::int64_t>(nur.y1, Hoehe - 1); ++y)
                 if (alt->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] !=
-                    neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])
-                    b = b.mit({x, y, x, y});
+                        neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] &&
+                    !f(x, y))
+                    return;
+    }
+
+    // The box of the cells of nur that differ.
+    Bereich erwartet(const Bereich& nur) const {
+        Bereich b;
+        jedeGeaenderteZelle(nur, [&](std::int64_t x, std::int64_t y) {
+            b = b.mit({x, y, x, y});
+            return true;
+        });
         return b;
     }
 
@@ -67,15 +78,11 @@ struct Teile : ::testing::Test {
             EXPECT_EQ(t.mit(ist), ist) << "a part outside the box";
             zellen += t.zellen();
         }
-        for (std::int64_t x = 1; x < Breite - 1; ++x)
-            for (std::int64_t y = 0; y < Hoehe; ++y)
-                if (x >= nur.x0 && x <= nur.x1 && y >= nur.y0 && y <= nur.y1 &&
-                    alt->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] !=
-                        neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] &&
-                    !inTeil(rechnung, x, y)) {
-                    ADD_FAILURE() << "cell (" << x << ", " << y << ") changed outside every part";
-                    return zellen;
-                }
+        jedeGeaenderteZelle(nur, [&](std::int64_t x, std::int64_t y) {
+            if (inTeil(rechnung, x, y)) return true;
+            ADD_FAILURE() << "cell (" << x << ", " << y << ") changed outside every part";
+            return false;
+        });
         return zellen;
     }
 };
