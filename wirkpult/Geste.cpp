@@ -1,7 +1,5 @@
 #include "Geste.hpp"
 
-#include "Malflaeche.hpp"
-
 namespace wirkpult {
 
 std::vector<Geste::Folge> Geste::Druck(Knopf k, bool drueber) {
@@ -43,32 +41,6 @@ const char* knopfname(Geste::Knopf k) noexcept {
         break;
     }
     return "";
-}
-
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom) {
-    switch (f) {
-    case Geste::Folge::Druck:
-        mal.zeigerDruck(knopfname(k), z, zoom);
-        break;
-    case Geste::Folge::Bewegung:
-        mal.zeigerBewegung(z, zoom);
-        break;
-    case Geste::Folge::Los:
-        mal.zeigerLos(knopfname(k), z, zoom);
-        break;
-    case Geste::Folge::Tap:
-        mal.Tapped(z);
-        break;
-    case Geste::Folge::TapSekundaer:
-        mal.TappedSecondary(z);
-        break;
-    case Geste::Folge::Zieh:
-        mal.Dragged(z);
-        break;
-    case Geste::Folge::ZiehEnde:
-        mal.DragEnd();
-        break;
-    }
 }
 
 } // namespace wirkpult

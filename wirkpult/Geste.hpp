@@ -1,15 +1,11 @@
 // The one gesture rule: which of the surface's pointer events a sequence of button presses,
-// movements and releases on the board gives. The window's board widget feeds it with the
-// mouse, the test bench with its taps and drags, so both deliver the same.
+// movements and releases on the board gives. The board's way in (Eingang) asks it for every
+// pointer event of a window layer or the test bench.
 #pragma once
 
 #include <vector>
 
-#include "Ereignisse.hpp"
-
 namespace wirkpult {
-
-class Malflaeche;
 
 // Every movement while one of the three buttons is held is a drag step, from the first one
 // on; a release of one of them after a drag ends it. A primary release over the board after
@@ -34,14 +30,6 @@ private:
     bool sekundaerDrueber_ = false;
     bool gezogen_ = false;
 };
-
-// Makes the surface's call that f stands for (Tapped, TappedSecondary, Dragged, DragEnd, or
-// the pointer's press, movement and release). z: the pointer where the event came about; its
-// DX, DY (the movement since the pointer's last event) go along with a drag step only. k: the
-// button of a press or release. zoom: the zoom when the event came about, at which the
-// pointer's listeners hear its cell (a wheel turned since may have changed the zoom; the taps
-// and drag steps take the zoom of the moment they are handled, as they always have).
-void meldeFolge(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom);
 
 // The name a button has for the pointer's listeners: "Links", "Rechts", "Mitte"; "" for others.
 const char* knopfname(Geste::Knopf k) noexcept;

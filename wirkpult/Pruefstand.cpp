@@ -19,6 +19,7 @@
 #include "Bildpunkt.hpp"
 #include "Brettbau.hpp"
 #include "Ereignisfaden.hpp"
+#include "Eingang.hpp"
 #include "Ganzzahl.hpp"
 #include "Geste.hpp"
 #include "Malflaeche.hpp"
@@ -42,10 +43,7 @@ using namespace std::chrono_literals;
 // The longest way a drag takes step by step, and the most wheel messages one turn gives.
 constexpr i128 meisteZugschritte = 1024;
 constexpr std::uint64_t meisteRadnachrichten = 1024;
-// The board area in the window, in units: where a press or release reaches the surface.
-constexpr float flaecheBreite = static_cast<float>(Breite);
-constexpr float flaecheHoehe = static_cast<float>(Hoehe);
-constexpr float brettRand = 4; // the board's corner in the window
+constexpr float brettRand = 4; // the board's corner in the window, in units
 // How often a wait looks again at what the bench is not told of: a placing that began.
 constexpr auto nachsehen = 1ms;
 constexpr auto hoechsteGeduld = std::chrono::milliseconds(std::chrono::hours(24));
@@ -55,16 +53,6 @@ constexpr int abschiedsEingaben = 2 * Uhrwerk::abschiedsPausen;
 
 // The routine's course; while it runs it may also sleep on the clock (Uhrwerk::routineSchlaeft).
 enum class Lauf { Wartet, Laeuft, Fertig };
-
-// The bench's pointer between calls, as the window's mouse and board widget keep it.
-struct Zeigerstand {
-    Geste geste;                  // the board widget's
-    ZiehEreignis ort;             // where the pointer is
-    bool gesetzt = false;         // it starts off the window
-    float brettX = 0, brettY = 0; // where the board last heard it, for a drag step's DX, DY
-    unsigned knoepfe = 0;         // the buttons down, one bit each
-    bool amBrett = false;         // the board keeps the pointer: the first button went down over it
-};
 
 } // namespace
 
@@ -104,8 +92,7 @@ struct Pruefstand::Teile {
     std::unique_ptr<Wirkpult> wp;
     std::unique_ptr<Ereignisfaden> ereignisse;
     std::thread faden;
-    Zeigerstand zeiger;
-    std::vector<std::string> tasten; // the keys held, as the window's key state keeps them
+    std::unique_ptr<Eingang> eingang; // the board's way in, as the window's mouse and keys feed it
     bool gestartet = false;
     std::optional<std::uint64_t> saat;
     std::chrono::milliseconds geduld = grundgeduld;
@@ -216,51 +203,34 @@ private:
     std::string text_;
 };
 
-unsigned knopfBit(Geste::Knopf k) { return k == Geste::Knopf::Anderer ? 0u : 1u << static_cast<unsigned>(k); }
-bool unten(const Zeigerstand& s, Geste::Knopf k) { return (s.knoepfe & knopfBit(k)) != 0; }
-
-// The bench's pointer over board cells at the zoom of one call: it moves, presses and
-// releases as the window's mouse does, its events go through the gesture rule as the board
-// widget's go, and each event the rule gives reaches the surface on the event thread, with
-// the pointer's place. The state stays in the Zeigerstand from call to call.
-class BankZeiger {
+// The bench's hand over board cells at the zoom of one call: the pointer goes to the middle of a
+// cell, as the window's mouse would put it there, and presses, releases and turns the wheel
+// where it is, all through the board's way in, as the window's board widget tells it.
+class Hand {
 public:
-    BankZeiger(Teile& t, std::shared_ptr<Kern> k)
-        : t_(t), s_(t.zeiger), k_(std::move(k)), mal_(t.wp->Mal), zoom_(mal_->Zoom.load()) {}
+    explicit Hand(Teile& t) : e_(*t.eingang), zoom_(t.wp->Mal->Zoom.load()) {}
 
-    // To the middle of cell (x, y). immer: also when the pointer is there already, as a
+    // To the middle of cell (x, y). amOrt: also when the pointer is there already, as a
     // movement within the cell; otherwise that is no movement, as in the window.
-    void gehe(std::int64_t x, std::int64_t y, bool immer) {
-        const float px = Pruefstand::Zeigerort(x, zoom_), py = Pruefstand::Zeigerort(y, zoom_);
-        if (!immer && s_.gesetzt && px == s_.ort.X && py == s_.ort.Y) return;
-        setze(px, py);
-        // A hover reaches the board only over it; with a button down, only where it went down.
-        const bool gehalten = s_.knoepfe != 0;
-        if (gehalten ? !s_.amBrett : !drueber()) return;
-        s_.ort.DX = px - s_.brettX;
-        s_.ort.DY = py - s_.brettY;
-        gehoert();
-        melde(s_.geste.Bewegung(gehalten), Geste::Knopf::Primaer);
+    void gehe(std::int64_t x, std::int64_t y, bool amOrt) {
+        const Ort p = ort(x, y);
+        e_.Bewegung(p, fenster(p), amOrt);
     }
     void druck(std::int64_t x, std::int64_t y, Geste::Knopf k) {
         gehe(x, y, false);
-        if (s_.knoepfe == 0) s_.amBrett = drueber();
-        s_.knoepfe |= knopfBit(k);
-        if (!s_.amBrett) return;
-        gehoert();
-        melde(s_.geste.Druck(k, drueber()), k);
+        const Ort p = ort(x, y);
+        e_.Druck(k, p, fenster(p));
     }
     void los(std::int64_t x, std::int64_t y, Geste::Knopf k) {
         gehe(x, y, false);
-        s_.knoepfe &= ~knopfBit(k);
-        if (s_.amBrett) melde(s_.geste.Loslassen(k, drueber()), k);
-        if (s_.knoepfe == 0) s_.amBrett = false;
+        const Ort p = ort(x, y);
+        e_.Los(k, p, fenster(p));
     }
-    // The wheel goes to the widget under the pointer, whoever keeps it.
+    // One wheel message a notch, beyond 1024 the last one with all the rest.
     void rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
         if (schritte == 0) return;
         gehe(x, y, false);
-        if (!drueber()) return;
+        const Ort p = ort(x, y);
         const std::int64_t richtung = schritte > 0 ? 1 : -1;
         // |schritte|, also of the lowest value, in unsigned arithmetic.
         const std::uint64_t alle = schritte > 0 ? static_cast<std::uint64_t>(schritte)
@@ -270,48 +240,25 @@ public:
             // The last carries the rest: between richtung and schritte, so within the range.
             const std::int64_t n =
                 i < nachrichten ? richtung : schritte - static_cast<std::int64_t>(nachrichten - 1) * richtung;
-            RollEreignis r;
-            static_cast<ZeigerEreignis&>(r) = s_.ort;
-            r.DY = n > 0 ? 10.0f : -10.0f;
-            schickeAn(t_, k_, [mal = mal_, n, r] {
-                // The cell under the pointer before the notch's own zoom step.
-                const float z = mal->Zoom.load();
-                mal->zeigerRad(n, zelleBei(r.X, z), zelleBei(r.Y, z));
-                mal->Scrolled(r);
-            });
+            e_.Raststufen(n, p, fenster(p));
         }
     }
 
 private:
-    void setze(float px, float py) {
-        s_.gesetzt = true;
-        s_.ort.X = px;
-        s_.ort.Y = py;
-        s_.ort.FensterX = px + brettRand;
-        s_.ort.FensterY = py + brettRand;
+    Ort ort(std::int64_t x, std::int64_t y) const {
+        return {Pruefstand::Zeigerort(x, zoom_), Pruefstand::Zeigerort(y, zoom_)};
     }
-    // The board has heard the pointer here.
-    void gehoert() {
-        s_.brettX = s_.ort.X;
-        s_.brettY = s_.ort.Y;
-    }
-    bool drueber() const {
-        return s_.ort.X >= 0 && s_.ort.X < flaecheBreite && s_.ort.Y >= 0 && s_.ort.Y < flaecheHoehe;
-    }
-    void melde(const std::vector<Geste::Folge>& folgen, Geste::Knopf k) {
-        if (folgen.empty()) return;
-        // One event of the window: what the rule made of it goes as one piece of work.
-        schickeAn(t_, k_, [mal = mal_, folgen, z = s_.ort, k, zoom = mal_->Zoom.load()] {
-            for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k, zoom);
-        });
-    }
+    static Ort fenster(Ort p) { return {p.X + brettRand, p.Y + brettRand}; }
 
-    Teile& t_;
-    Zeigerstand& s_;
-    std::shared_ptr<Kern> k_;
-    std::shared_ptr<Malflaeche> mal_;
+    Eingang& e_;
     float zoom_;
 };
+
+// The key a name stands for on the bench's keyboard: one key per name.
+std::uint32_t tastenort(const std::string& name) {
+    const auto& alle = tastennamen::alle();
+    return static_cast<std::uint32_t>(std::find(alle.begin(), alle.end(), name) - alle.begin()) + 1;
+}
 
 // ---- what is kept until the process ends ----------------------------------------------------
 
@@ -363,11 +310,15 @@ void lasseAuslaufen(Teile& t, const std::shared_ptr<Kern>& kern, Uhrzeit::time_p
             l.unlock();
             if (tippen) {
                 // A primary button left down by the test is released there instead.
-                BankZeiger zeiger(t, kern);
-                if (!unten(t.zeiger, Geste::Knopf::Primaer)) zeiger.druck(1, 1, Geste::Knopf::Primaer);
-                zeiger.los(1, 1, Geste::Knopf::Primaer);
+                Hand hand(t);
+                if (!t.eingang->Unten(Geste::Knopf::Primaer)) hand.druck(1, 1, Geste::Knopf::Primaer);
+                hand.los(1, 1, Geste::Knopf::Primaer);
             } else {
-                schickeAn(t, kern, [mal = t.wp->Mal] { mal->KeyDown({"Return"}); });
+                // A Return left held by the test stays held.
+                const std::uint32_t ort = tastenort("Return");
+                const bool gehalten = t.eingang->TasteUnten(ort);
+                t.eingang->TasteRunter(ort, "Return", false, Zustellung::Brett);
+                if (!gehalten) t.eingang->TasteHoch(ort);
             }
             tippen = !tippen;
             continue;
@@ -443,6 +394,7 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     verdrahte(*t.wp, std::move(teile));
 
     t.ereignisse = std::make_unique<Ereignisfaden>();
+    t.eingang = std::make_unique<Eingang>(t.wp->Mal, [&t, k = kern_](std::function<void()> f) { schickeAn(t, k, std::move(f)); });
     // The event thread's id, to tell its sleeps from the routine's.
     schicke([k = kern_] {
         gibNotstapel();
@@ -610,35 +562,23 @@ Geste::Knopf knopfNamens(const char* wer, const std::string& knopf) {
 
 // What the window never gives: a press of a button that is down, a release of one that is up.
 void pruefeKnopf(const Teile& t, const char* wer, Geste::Knopf k, bool sollUnten) {
-    if (unten(t.zeiger, k) == sollUnten) return;
+    if (t.eingang->Unten(k) == sollUnten) return;
     throw std::logic_error(std::string("Pruefstand::") + wer + ": der Knopf \"" + knopfname(k) + "\" ist " +
                            (sollUnten ? "nicht gedrueckt (MausDruecken fehlt)"
                                       : "schon gedrueckt (MausLoslassen fehlt)"));
 }
 
-bool gehalten(const Teile& t, const std::string& name) {
-    return std::find(t.tasten.begin(), t.tasten.end(), name) != t.tasten.end();
-}
+bool gehalten(const Teile& t, const std::string& name) { return t.eingang->TasteUnten(tastenort(name)); }
 
 } // namespace
 
-// As the window's key state and board: the held state goes before the key's delivery, once;
-// a repetition is delivered without it.
+// As on the focused board: the held state goes before the key's delivery, once; a press of a
+// key that is held is delivered all the same (the bench's keys do not repeat by themselves).
 void Pruefstand::halte(const std::string& name) {
-    Teile& t = *teile_;
-    const auto mal = pult().Mal;
-    if (!gehalten(t, name)) {
-        t.tasten.push_back(name);
-        schicke([mal, name] { mal->tasteGehalten(name, true); });
-    }
-    schicke([mal, name] { mal->KeyDown({name}); });
+    teile_->eingang->TasteRunter(tastenort(name), name, false, Zustellung::Brett);
 }
 
-void Pruefstand::lasseLos(const std::string& name) {
-    Teile& t = *teile_;
-    t.tasten.erase(std::find(t.tasten.begin(), t.tasten.end(), name));
-    schicke([mal = pult().Mal, name] { mal->tasteGehalten(name, false); });
-}
+void Pruefstand::lasseLos(const std::string& name) { teile_->eingang->TasteHoch(tastenort(name)); }
 
 // Taste waits for the rest once, before the press: a listener that does not come to rest
 // delays nothing, and its release follows it on the event thread all the same.
@@ -672,13 +612,13 @@ void Pruefstand::MausDruecken(std::int64_t x, std::int64_t y, const std::string&
     pruefeKnopf(*teile_, "MausDruecken", k, false);
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger(*teile_, kern_).druck(x, y, k);
+    Hand(*teile_).druck(x, y, k);
 }
 
 void Pruefstand::MausBewegen(std::int64_t x, std::int64_t y) {
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger(*teile_, kern_).gehe(x, y, true);
+    Hand(*teile_).gehe(x, y, true);
 }
 
 void Pruefstand::MausLoslassen(std::int64_t x, std::int64_t y, const std::string& knopf) {
@@ -686,29 +626,29 @@ void Pruefstand::MausLoslassen(std::int64_t x, std::int64_t y, const std::string
     pruefeKnopf(*teile_, "MausLoslassen", k, true);
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger(*teile_, kern_).los(x, y, k);
+    Hand(*teile_).los(x, y, k);
 }
 
 void Pruefstand::Rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger(*teile_, kern_).rad(schritte, x, y);
+    Hand(*teile_).rad(schritte, x, y);
 }
 
 void Pruefstand::Tippen(std::int64_t x, std::int64_t y) {
     pruefeKnopf(*teile_, "Tippen", Geste::Knopf::Primaer, false);
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger zeiger(*teile_, kern_);
-    zeiger.druck(x, y, Geste::Knopf::Primaer);
-    zeiger.los(x, y, Geste::Knopf::Primaer);
+    Hand hand(*teile_);
+    hand.druck(x, y, Geste::Knopf::Primaer);
+    hand.los(x, y, Geste::Knopf::Primaer);
 }
 
 void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     pruefeKnopf(*teile_, "Ziehen", Geste::Knopf::Primaer, false);
     Ruf ruf(*teile_);
     Warte();
-    BankZeiger zeiger(*teile_, kern_);
+    Hand zeiger(*teile_);
     zeiger.druck(x0, y0, Geste::Knopf::Primaer);
     zeiger.gehe(x0, y0, true); // the first movement, within the pressed cell
     const i128 dx = i128{x1} - x0, dy = i128{y1} - y0;

@@ -20,13 +20,14 @@ Aufbau baueWirkpult() {
     a.faden = std::make_shared<Ereignisfaden>();
     auto umschalter = std::make_shared<Umschalter>();
 
-    a.fenster = new Fenster(a.tor, a.faden, umschalter);
+    a.fenster = new Fenster(a.tor, umschalter);
     a.fenster->setWindowTitle(QStringLiteral("Wirkpult"));
 
     a.wp = neuesBrett().release();
     const std::shared_ptr<Malflaeche> mal = a.wp->Mal;
 
-    a.brett = new Brett(mal, a.tor, a.faden, umschalter);
+    a.eingang = std::make_shared<Eingang>(mal, [f = a.faden](std::function<void()> w) { f->Schicke(std::move(w)); });
+    a.brett = new Brett(mal, a.tor, a.eingang, umschalter);
     a.brett->installEventFilter(umschalter.get());
 
     a.feld = new Zoomfeld;
@@ -72,15 +73,18 @@ Aufbau baueWirkpult() {
     a.text->SetzeHoechstbreite(static_cast<int>(Breite) - a.zeit->sizeHint().width() -
                                a.zoomSchild->sizeHint().width() - a.feld->width() - 3 * abstand);
 
-    a.fenster->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
-    // Which keys are held: seen where the keys reach the board, by the window or by the board,
-    // and all let go when the zoom field takes the keys.
-    a.tasten = std::make_shared<Tastenstand>(mal, a.faden);
-    a.fenster->installEventFilter(a.tasten.get());
-    a.brett->installEventFilter(a.tasten.get());
-    QObject::connect(qApp, &QApplication::focusChanged, a.tasten.get(), [t = a.tasten.get(), f = a.feld](QWidget*, QWidget* jetzt) {
-        if (jetzt == f) t->AlleLos();
-    });
+    // The window's typed-key hook is the surface's key routine.
+    a.eingang->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
+    // The keys, seen where they reach the board, by the window or by the board, and all let go
+    // when the zoom field takes them.
+    a.tastatur = std::make_shared<Tastatur>(a.eingang, umschalter, a.fenster, a.brett);
+    a.brett->KenneTastatur(a.tastatur);
+    a.fenster->installEventFilter(a.tastatur.get());
+    a.brett->installEventFilter(a.tastatur.get());
+    QObject::connect(qApp, &QApplication::focusChanged, a.tastatur.get(),
+                     [t = a.tastatur.get(), f = a.feld](QWidget*, QWidget* jetzt) {
+                         if (jetzt == f) t->AlleLos();
+                     });
     a.fenster->resize(static_cast<int>(Breite) + 2 * abstand,
                       static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
     // No widget has the focus at start: the window holds it itself.

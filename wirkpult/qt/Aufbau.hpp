@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "wirkpult/Ereignisfaden.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Brett.hpp"
@@ -28,7 +29,8 @@ struct Aufbau {
     QWidget* leiste = nullptr;    // the bottom bar
     std::shared_ptr<Tor> tor;
     std::shared_ptr<Ereignisfaden> faden;
-    std::shared_ptr<Tastenstand> tasten; // the held keys
+    std::shared_ptr<Eingang> eingang;    // the board's way in; GUI thread only
+    std::shared_ptr<Tastatur> tastatur;  // the window's keys
 };
 
 // Call on the GUI thread of a running QApplication. The window is sized but not shown.

@@ -14,7 +14,6 @@
 #include "wirkpult/Bildpunkt.hpp"
 
 #include "Brettplattform.hpp"
-#include "Tastenname.hpp"
 
 namespace wirkpult {
 
@@ -29,8 +28,6 @@ constexpr std::int64_t vielGeaendert = Breite * Hoehe / 4;
 // Rows of a part that one drawing call takes at most (see paintEvent).
 constexpr int bandHoehe = 48;
 
-constexpr Qt::MouseButtons dreiKnoepfe = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
-
 Geste::Knopf knopfVon(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:
@@ -44,14 +41,7 @@ Geste::Knopf knopfVon(Qt::MouseButton b) {
     }
 }
 
-ZeigerEreignis zeigerVon(const QSinglePointEvent& e) {
-    ZeigerEreignis z;
-    z.X = static_cast<float>(e.position().x());
-    z.Y = static_cast<float>(e.position().y());
-    z.FensterX = static_cast<float>(e.scenePosition().x());
-    z.FensterY = static_cast<float>(e.scenePosition().y());
-    return z;
-}
+Ort ortVon(QPointF p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
 
 // The picture's pixels under a rectangle of the widget.
 QRectF bereichImBild(const QRect& r, qreal dpr) { return {r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr}; }
@@ -71,9 +61,9 @@ int geraetepunkte(int einheiten, qreal dpr) noexcept {
     return static_cast<int>(std::min(p, static_cast<double>(QWIDGETSIZE_MAX)));
 }
 
-Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden,
+Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
              std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
-    : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), faden_(std::move(faden)),
+    : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), eingang_(std::move(eingang)),
       umschalter_(std::move(umschalter)), lage_(std::make_shared<Brettlage>()) {
     // Every pixel is painted from the picture, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -223,6 +213,7 @@ void Brett::merkeGeometrie() {
 
 void Brett::resizeEvent(QResizeEvent*) {
     merkeGeometrie(); // the next paint sees the new size and computes the picture anew
+    eingang_->Flaeche(static_cast<float>(width()), static_cast<float>(height()));
 }
 
 void Brett::moveEvent(QMoveEvent*) { merkeGeometrie(); }
@@ -277,67 +268,37 @@ bool BrettRaster::Visible() const {
 
 bool Brett::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
 
-void Brett::schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e) {
-    if (folgen.empty()) return;
-    ZiehEreignis z;
-    static_cast<ZeigerEreignis&>(z) = zeigerVon(e);
-    z.DX = static_cast<float>(e.position().x() - letzterPunkt_.x());
-    z.DY = static_cast<float>(e.position().y() - letzterPunkt_.y());
-    const Geste::Knopf k = knopfVon(e.button());
-    faden_->Schicke([mal = mal_, folgen, z, k, zoom = mal_->Zoom.load()] {
-        for (const Geste::Folge f : folgen) meldeFolge(*mal, f, z, k, zoom);
-    });
-}
-
 // A second quick press arrives as a double click, which QWidget hands on to this handler:
 // it is simply another press.
 void Brett::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    const bool ueber = drueber(e->position());
-    if (ueber) setFocus(Qt::MouseFocusReason);
-    schicke(geste_.Druck(knopfVon(e->button()), ueber), *e);
-    letzterPunkt_ = e->position();
+    if (drueber(e->position())) setFocus(Qt::MouseFocusReason);
+    eingang_->Druck(knopfVon(e->button()), ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
 void Brett::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    if (e->position() == letzterPunkt_) return; // no movement
-    schicke(geste_.Bewegung(e->buttons() & dreiKnoepfe), *e);
-    letzterPunkt_ = e->position();
+    eingang_->Bewegung(ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
 void Brett::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
-    const bool ueber = drueber(e->position());
     fokusBeimLoslassen(this, *e);
-    schicke(geste_.Loslassen(knopfVon(e->button()), ueber), *e);
+    eingang_->Los(knopfVon(e->button()), ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
 void Brett::wheelEvent(QWheelEvent* e) {
     e->accept();
     // Eighths of a degree, a notch of a standard wheel is 120; Alt has no part in the steps.
     const QPoint winkel = brettplattform::radwinkel(*e);
-    if (winkel.isNull()) return; // scroll phases and pixel-only deltas carry no step
-    RollEreignis r;
-    static_cast<ZeigerEreignis&>(r) = zeigerVon(*e);
-    r.DX = 10.0f * static_cast<float>(winkel.x()) / 120.0f;
-    r.DY = 10.0f * static_cast<float>(winkel.y()) / 120.0f;
-    if (r.DX == 0 && (e->modifiers() & Qt::ShiftModifier)) std::swap(r.DX, r.DY);
-    // The pointer's listeners hear whole notches, in the order of the other input, with the
-    // cell under the pointer before the turn changes the zoom; a wheel that sends finer
-    // messages adds them up.
-    radRest_ += winkel.y();
-    const int schritte = radRest_ / 120;
-    radRest_ -= schritte * 120;
-    if (schritte != 0) {
-        const float zoom = mal_->Zoom.load();
-        const std::int64_t x = zelleBei(r.X, zoom), y = zelleBei(r.Y, zoom);
-        faden_->Schicke([mal = mal_, schritte, x, y] { mal->zeigerRad(schritte, x, y); });
-    }
-    mal_->Scrolled(r); // on this thread, outside the order of the other input
+    eingang_->Rad(winkel.y(), winkel.x(), e->modifiers() & Qt::ShiftModifier, ortVon(e->position()),
+                  ortVon(e->scenePosition()));
 }
 
 // ---- keys ------------------------------------------------------------------------------
+//
+// The window's key filter (Tastatur) has told the board's way in of every key before it gets
+// here; the board only takes the keys, and Tab moves the focus on after it was heard.
 
 bool Brett::event(QEvent* e) {
     switch (e->type()) {
@@ -347,11 +308,9 @@ bool Brett::event(QEvent* e) {
         return true;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Tab reaches the listeners before it moves the focus on.
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             k->accept();
-            if (istWiederholung(*k)) return true;
-            melde(*k);
+            if (tastatur_ && tastatur_->Wiederholung(*k)) return true;
             if (!umschalter_->Kurzwahl(*k))
                 focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
             return true;
@@ -364,29 +323,8 @@ bool Brett::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-// A repeat as Qt marks it, or, where the window system pairs each repeat with a release of the
-// same timestamp that Qt does not always see through, a press that carries the timestamp of the
-// same key's release.
-bool Brett::istWiederholung(const QKeyEvent& e) {
-    const bool paar = brettplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
-                      e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
-                      e.nativeScanCode() == losgelassen_.code;
-    losgelassen_.gueltig = false;
-    return e.isAutoRepeat() || paar;
-}
+void Brett::keyPressEvent(QKeyEvent* e) { e->accept(); }
 
-void Brett::melde(const QKeyEvent& e) {
-    if (auto name = tastenname(e)) faden_->Schicke([mal = mal_, n = std::move(*name)] { mal->KeyDown({n}); });
-}
-
-void Brett::keyPressEvent(QKeyEvent* e) {
-    e->accept();
-    if (!istWiederholung(*e)) melde(*e); // a held key counts once while the board has the focus
-}
-
-void Brett::keyReleaseEvent(QKeyEvent* e) {
-    e->accept();
-    losgelassen_ = {true, e->timestamp(), e->key(), e->nativeScanCode()};
-}
+void Brett::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
 
 } // namespace wirkpult

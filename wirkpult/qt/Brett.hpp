@@ -1,5 +1,5 @@
-// The board widget: shows the surface's picture and turns pointer, wheel and key input over
-// it into the surface's events.
+// The board widget: shows the surface's picture and tells the board's way in (Eingang) of the
+// pointer and the wheel over it.
 #pragma once
 
 #include <QImage>
@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "wirkpult/Bildrechnung.hpp"
-#include "wirkpult/Ereignisfaden.hpp"
-#include "wirkpult/Geste.hpp"
+#include "wirkpult/Eingang.hpp"
 #include "wirkpult/Malflaeche.hpp"
 #include "wirkpult/Oberflaeche.hpp"
 
@@ -49,15 +48,16 @@ struct Brettlage {
 
 class Brett : public QWidget {
 public:
-    Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden,
+    Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
           std::shared_ptr<Umschalter> umschalter, QWidget* eltern = nullptr);
+    // The window's keys, which tell whether a Tab on the board repeats.
+    void KenneTastatur(std::shared_ptr<Tastatur> t) { tastatur_ = std::move(t); }
 
     const std::shared_ptr<Brettlage>& Lage() const noexcept { return lage_; }
     // How often the picture has been computed so far.
     std::uint64_t Berechnungen() const noexcept { return berechnungen_.load(); }
     // The picture last computed, as it is painted (GUI thread only).
     const QImage& Bild() const noexcept { return bild_; }
-    Ereignisfaden& Faden() noexcept { return *faden_; }
     // For tests: called on the GUI thread after each computation of the picture from a new
     // moment of the surface, with the picture that the paints show from then on and the zoom
     // it was computed at. A picture recomputed from the moment taken before (the surface was
@@ -83,8 +83,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
-    bool istWiederholung(const QKeyEvent& e);
-    void melde(const QKeyEvent& e); // the key's name to the listeners, on the event thread
     // Computes the picture, all of it or where the cells changed; the part of the widget that
     // then differs from what the paint in progress shows (outside zeigt) is asked to repaint.
     void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt);
@@ -94,12 +92,12 @@ private:
     QRect rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const;
     void merkeGeometrie();
     bool drueber(QPointF p) const;
-    void schicke(const std::vector<Geste::Folge>& folgen, const QMouseEvent& e);
 
     std::shared_ptr<Malflaeche> mal_;
     std::shared_ptr<Tor> tor_;
-    std::shared_ptr<Ereignisfaden> faden_;
+    std::shared_ptr<Eingang> eingang_; // GUI thread only
     std::shared_ptr<Umschalter> umschalter_;
+    std::shared_ptr<Tastatur> tastatur_;
     std::shared_ptr<Brettlage> lage_;
 
     std::atomic<std::uint64_t> berechnungen_{0};
@@ -109,16 +107,6 @@ private:
     bool synchron_ = false;   // rechnung_ holds all cells: later snapshots take the changes alone
     bool gemalt_ = false; // a first picture has been painted
     std::function<void(const QImage&, float)> beobachter_;
-
-    Geste geste_;
-    QPointF letzterPunkt_;
-    int radRest_ = 0; // eighths of a degree not yet a whole notch
-    struct Loslassen {
-        bool gueltig = false;
-        quint64 zeit = 0;
-        int taste = 0;
-        quint32 code = 0;
-    } losgelassen_; // the last key release, to tell auto-repeats from new presses
 };
 
 // The surface's raster: the board widget, reached through the window's gate. Answers from the

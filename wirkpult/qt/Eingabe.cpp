@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Brettplattform.hpp"
+#include "Fenster.hpp"
 #include "Tastenname.hpp"
 
 namespace wirkpult {
@@ -60,16 +61,17 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
            (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-Tastenstand::Tastenstand(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Ereignisfaden> faden)
-    : mal_(std::move(mal)), faden_(std::move(faden)) {}
+Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
+                   QWidget* brett)
+    : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett) {}
 
-bool Tastenstand::eventFilter(QObject*, QEvent* e) {
+bool Tastatur::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
-        druck(*static_cast<QKeyEvent*>(e));
+        druck(o, *static_cast<QKeyEvent*>(e));
         break;
     case QEvent::KeyRelease:
-        los(*static_cast<QKeyEvent*>(e));
+        los(o, *static_cast<QKeyEvent*>(e));
         break;
     case QEvent::WindowDeactivate:
         AlleLos();
@@ -88,47 +90,61 @@ std::uint32_t ortVon(const QKeyEvent& e) {
 }
 } // namespace
 
-void Tastenstand::druck(const QKeyEvent& e) {
-    const std::uint32_t ort = ortVon(e);
-    for (Taste& t : gehalten_) {
-        if (t.ort != ort) continue;
-        t.losZug = 0; // a repetition: the release before it was none
-        return;
-    }
-    if (e.isAutoRepeat()) return;
-    auto name = tastenname(e);
-    if (!name) return;
-    gehalten_.push_back({ort, *name, 0});
-    melde(*name, true);
+bool Tastatur::istWiederholung(QObject* ziel, const QKeyEvent& e) {
+    if (ziel != brett_) return e.isAutoRepeat();
+    const bool paar = brettplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
+                      e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
+                      e.nativeScanCode() == losgelassen_.code;
+    losgelassen_.gueltig = false;
+    return e.isAutoRepeat() || paar;
 }
 
-void Tastenstand::los(const QKeyEvent& e) {
+Zustellung Tastatur::zustellung(QObject* ziel, const QKeyEvent& e) const {
+    if (ziel == brett_) return Zustellung::Brett; // Control combinations included
+    // The window: the keys that no widget holds, but for those that move the focus (Tab and
+    // Shift+Tab) and the shortcuts (any key while Control, Alt or Super is held, and
+    // Shift+Delete / Shift+Insert). A key that a focused widget let pass goes nowhere.
+    const auto* f = static_cast<const Fenster*>(fenster_);
+    if (ziel != fenster_ || f->HatFokusWidget()) return Zustellung::Keine;
+    const int k = e.key();
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab) return Zustellung::Keine;
+    if (umschalter_->Kurzwahl(e)) return Zustellung::Keine;
+    if ((k == Qt::Key_Delete || k == Qt::Key_Insert) && (e.modifiers() & Qt::ShiftModifier)) return Zustellung::Keine;
+    return Zustellung::Fenster;
+}
+
+void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
+    zuletzt_ = &e;
+    zuletztWiederholung_ = istWiederholung(ziel, e);
+    const std::uint32_t ort = ortVon(e);
+    // A press right behind a release of its key: that release was a repetition's.
+    std::erase_if(wartend_, [ort](const Warten& w) { return w.ort == ort; });
+    auto name = tastenname(e);
+    if (!name) return;
+    eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
+}
+
+void Tastatur::los(QObject* ziel, const QKeyEvent& e) {
+    if (ziel == brett_) losgelassen_ = {true, e.timestamp(), e.key(), e.nativeScanCode()};
     if (e.isAutoRepeat()) return;
     const std::uint32_t ort = ortVon(e);
-    const auto t = std::find_if(gehalten_.begin(), gehalten_.end(), [&](const Taste& x) { return x.ort == ort; });
-    if (t == gehalten_.end()) return;
-    if (!brettplattform::wiederholungAlsPaar()) {
-        melde(t->name, false);
-        gehalten_.erase(t);
-        return;
-    }
+    if (!eingang_->TasteUnten(ort)) return;
+    if (!brettplattform::wiederholungAlsPaar()) return eingang_->TasteHoch(ort);
     // The press of a repetition comes right behind its release; a real release has none.
-    t->losZug = ++zaehler_;
-    QTimer::singleShot(wiederholungsPause, this, [this, ort, zug = t->losZug] {
-        const auto u = std::find_if(gehalten_.begin(), gehalten_.end(), [&](const Taste& x) { return x.ort == ort; });
-        if (u == gehalten_.end() || u->losZug != zug) return;
-        melde(u->name, false);
-        gehalten_.erase(u);
+    const std::uint64_t zug = ++zaehler_;
+    std::erase_if(wartend_, [ort](const Warten& w) { return w.ort == ort; });
+    wartend_.push_back({ort, zug});
+    QTimer::singleShot(wiederholungsPause, this, [this, ort, zug] {
+        const auto da = std::find_if(wartend_.begin(), wartend_.end(), [&](const Warten& w) { return w.ort == ort; });
+        if (da == wartend_.end() || da->zug != zug) return;
+        wartend_.erase(da);
+        eingang_->TasteHoch(ort);
     });
 }
 
-void Tastenstand::AlleLos() {
-    for (const Taste& t : gehalten_) melde(t.name, false);
-    gehalten_.clear();
-}
-
-void Tastenstand::melde(const std::string& name, bool unten) {
-    faden_->Schicke([mal = mal_, name, unten] { mal->tasteGehalten(name, unten); });
+void Tastatur::AlleLos() {
+    wartend_.clear();
+    eingang_->AlleTastenLos();
 }
 
 void fokusBeimLoslassen(QWidget* greifer, const QMouseEvent& e) {

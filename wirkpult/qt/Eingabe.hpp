@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <string>
 #include <tuple>
 #include <vector>
 
-#include "wirkpult/Ereignisfaden.hpp"
-#include "wirkpult/Malflaeche.hpp"
+#include "wirkpult/Eingang.hpp"
 
 namespace wirkpult {
 
@@ -42,33 +40,51 @@ private:
     std::set<std::tuple<int, std::uint32_t, std::uint32_t>> gehalten_;
 };
 
-// Which named keys are held down, from the window's own presses and releases (whatever their
-// modifiers, and whether the board or the window has the keyboard), told to the surface on the
-// event thread ahead of the key's own delivery. A window system that sends every repetition of
-// a held key as a release and a press gets its release told only when no press of that key
-// follows within a moment, so a repeating key never counts as released. When the keys go
-// elsewhere (the zoom field takes the focus, the window is left) every held key is released.
-// Installed as event filter on the window and the board.
-class Tastenstand : public QObject {
+// The window's keys as the board's input: every key press and release of the window and the
+// board, named once here and told to the board's one way in (Eingang) with where it goes: to
+// the board's key-down handler while the board holds the keyboard focus (repetitions not), to
+// the window's typed-key hook while no widget holds it and no shortcut modifier is down
+// (repetitions too), else only as held. A window system that sends every repetition of a held
+// key as a release and a press gets its release told only when no press of that key follows
+// within a moment, so a repeating key never counts as released. When the keys go elsewhere
+// (the zoom field takes the focus, the window is left) every held key is released. Installed
+// as event filter on the window and the board.
+class Tastatur : public QObject {
 public:
-    Tastenstand(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Ereignisfaden> faden);
+    Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
+             QWidget* brett);
     bool eventFilter(QObject* o, QEvent* e) override;
     // Every held key up.
     void AlleLos();
+    // Whether the press e, which this filter has just seen, repeats a held key.
+    bool Wiederholung(const QKeyEvent& e) const noexcept { return &e == zuletzt_ && zuletztWiederholung_; }
 
 private:
-    struct Taste {
-        std::uint32_t ort;  // the native scan code, or Qt's key code where there is none
-        std::string name;   // as the press named it: a release under other modifiers may not
-        std::uint64_t losZug = 0; // the release waiting to be told, if not 0
-    };
-    void druck(const QKeyEvent& e);
-    void los(const QKeyEvent& e);
-    void melde(const std::string& name, bool unten);
+    void druck(QObject* ziel, const QKeyEvent& e);
+    void los(QObject* ziel, const QKeyEvent& e);
+    // A repeat as Qt marks it, or, where the window system pairs each repeat with a release of
+    // the same timestamp that Qt does not always see through, a press on the board that carries
+    // the timestamp of the same key's release there.
+    bool istWiederholung(QObject* ziel, const QKeyEvent& e);
+    Zustellung zustellung(QObject* ziel, const QKeyEvent& e) const;
 
-    std::shared_ptr<Malflaeche> mal_;
-    std::shared_ptr<Ereignisfaden> faden_;
-    std::vector<Taste> gehalten_;
+    std::shared_ptr<Eingang> eingang_;
+    std::shared_ptr<Umschalter> umschalter_;
+    QWidget* fenster_;
+    QWidget* brett_;
+    const QKeyEvent* zuletzt_ = nullptr;
+    bool zuletztWiederholung_ = false;
+    struct Loslassen {
+        bool gueltig = false;
+        quint64 zeit = 0;
+        int taste = 0;
+        quint32 code = 0;
+    } losgelassen_; // the board's last key release, to tell auto-repeats from new presses
+    struct Warten {
+        std::uint32_t ort;
+        std::uint64_t zug;
+    };
+    std::vector<Warten> wartend_; // releases waiting to be told
     std::uint64_t zaehler_ = 0;
 };
 

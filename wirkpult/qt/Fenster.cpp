@@ -4,12 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "Tastenname.hpp"
 
 namespace wirkpult {
 
-Fenster::Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden, std::shared_ptr<Umschalter> umschalter)
-    : tor_(std::move(tor)), faden_(std::move(faden)), umschalter_(std::move(umschalter)) {
+Fenster::Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Umschalter> umschalter)
+    : tor_(std::move(tor)), umschalter_(std::move(umschalter)) {
     installEventFilter(umschalter_.get());
 }
 
@@ -26,18 +25,8 @@ void Fenster::fokusWeg() {
     setFocus(Qt::MouseFocusReason);
 }
 
-void Fenster::keyPressEvent(QKeyEvent* e) {
-    e->accept();
-    if (HatFokusWidget()) return; // a key that the focused widget let pass
-    const int k = e->key();
-    // Tab and Shift+Tab only move the focus (Qt has done that before this handler, if it could).
-    if (k == Qt::Key_Tab || k == Qt::Key_Backtab) return;
-    // Shortcuts: any key while Control, Alt or Super is held, and Shift+Delete / Shift+Insert.
-    if (umschalter_->Kurzwahl(*e)) return;
-    if ((k == Qt::Key_Delete || k == Qt::Key_Insert) && (e->modifiers() & Qt::ShiftModifier)) return;
-    if (!haken_) return;
-    if (auto name = tastenname(*e)) faden_->Schicke([h = haken_, n = std::move(*name)] { h({n}); });
-}
+// The key filter (Tastatur) has told the board's way in of the key already.
+void Fenster::keyPressEvent(QKeyEvent* e) { e->accept(); }
 
 // Presses that reach the window fell on no widget that takes them: the insets, the gaps of
 // the bar, the labels.

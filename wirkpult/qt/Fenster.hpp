@@ -1,14 +1,11 @@
 // The board window: the board above the bottom bar. While none of its widgets holds the
-// keyboard focus, the window itself takes the keys and hands them to its typed-key hook.
+// keyboard focus, the window itself takes the keys (the key filter, Tastatur, hands them on).
 #pragma once
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
-#include "wirkpult/Ereignisfaden.hpp"
-#include "wirkpult/Ereignisse.hpp"
 #include "wirkpult/Oberflaeche.hpp"
 
 #include "Brett.hpp"
@@ -19,12 +16,9 @@ namespace wirkpult {
 
 class Fenster : public QWidget {
 public:
-    Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Ereignisfaden> faden, std::shared_ptr<Umschalter> umschalter);
+    Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Umschalter> umschalter);
     // Closes the gate first, so no other thread reaches the widgets while they go.
     ~Fenster() override;
-
-    // Called on the event thread with every key typed while no widget has the focus.
-    void SetzeTastenhaken(std::function<void(const TastenEreignis&)> haken) { haken_ = std::move(haken); }
 
     // Whether a widget of the window holds the keyboard focus (the window itself holding it
     // stands for none).
@@ -39,9 +33,7 @@ private:
     void fokusWeg();
 
     std::shared_ptr<Tor> tor_;
-    std::shared_ptr<Ereignisfaden> faden_;
     std::shared_ptr<Umschalter> umschalter_;
-    std::function<void(const TastenEreignis&)> haken_;
 };
 
 // The window as the board object sees it.
