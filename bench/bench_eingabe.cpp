@@ -22,6 +22,7 @@
 
 #include "game/Spiel.hpp"
 #include "wirkpult/Rechteck.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/qt/Aufbau.hpp"
 
 #include "Verhaeltnis.hpp"
@@ -106,7 +107,7 @@ public:
 
 void tasteBisBild(benchmark::State& state) {
     wirkpult::Aufbau a = wirkpult::baueWirkpult();
-    auto zaehler = std::make_shared<Zaehlraster>(a.wp->Mal->raster());
+    auto zaehler = std::make_shared<Zaehlraster>(a.wp->Mal->innen().raster());
     a.wp->Mal->SetzeRaster(zaehler);
     Malende malende;
     malende.brett = a.brett;

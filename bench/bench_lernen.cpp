@@ -18,6 +18,7 @@
 
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Wirkpult.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 #include "Verhaeltnis.hpp"
 
@@ -153,7 +154,7 @@ Wartezeiten warteAufSperre(int n, bool mitNeuZeichnen) {
         }
     });
     Wartezeiten w;
-    b.wp.Mal->messeSperre(true);
+    b.wp.Mal->innen().messeSperre(true);
     const auto ende = Uhr::now() + std::chrono::seconds(3);
     while (Uhr::now() < ende) {
         // An input handler's wait: a secondary tap takes the surface's lock and does nothing
@@ -167,10 +168,10 @@ Wartezeiten warteAufSperre(int n, bool mitNeuZeichnen) {
     halt = true;
     routine.join();
     zeichner.join();
-    w.halten99 = std::chrono::duration<double>(b.wp.Mal->sperrdauer(0.99)).count();
-    w.halten999 = std::chrono::duration<double>(b.wp.Mal->sperrdauer(0.999)).count();
-    w.laengstesHalten = std::chrono::duration<double>(b.wp.Mal->sperrdauer(1.0)).count();
-    b.wp.Mal->messeSperre(false);
+    w.halten99 = std::chrono::duration<double>(b.wp.Mal->innen().sperrdauer(0.99)).count();
+    w.halten999 = std::chrono::duration<double>(b.wp.Mal->innen().sperrdauer(0.999)).count();
+    w.laengstesHalten = std::chrono::duration<double>(b.wp.Mal->innen().sperrdauer(1.0)).count();
+    b.wp.Mal->innen().messeSperre(false);
     std::sort(w.warten.begin(), w.warten.end());
     w.zuege = zuege.load();
     w.bilder = bilder.load();

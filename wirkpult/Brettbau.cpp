@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Malflaeche.hpp"
+#include "flaeche/Innen.hpp"
 #include "Wirkpult.hpp"
 
 namespace wirkpult {
@@ -26,7 +27,7 @@ void verdrahte(Wirkpult& wp, Brettteile teile) {
     }
     wp.LabelTime = std::move(teile.zeit);
     wp.LabelText = std::move(teile.text);
-    wp.Mal->setzeAusnahmeziel(
+    wp.Mal->innen().setzeAusnahmeziel(
         [p = &wp, weiter = std::move(teile.beiAusnahme)](const std::string& wo, const std::string& was) {
             p->meldeAusnahme(wo, was);
             if (weiter) weiter(wo, was);

@@ -5,6 +5,7 @@
 #include "Bildpunkt.hpp"
 #include "Ganzzahl.hpp"
 #include "Malflaeche.hpp"
+#include "flaeche/Innen.hpp"
 
 namespace wirkpult {
 
@@ -21,13 +22,13 @@ unsigned knopfBit(Geste::Knopf k) noexcept {
 void rufe(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom) {
     switch (f) {
     case Geste::Folge::Druck:
-        mal.zeigerDruck(knopfname(k), z, zoom);
+        mal.innen().zeigerDruck(knopfname(k), z, zoom);
         break;
     case Geste::Folge::Bewegung:
-        mal.zeigerBewegung(z, zoom);
+        mal.innen().zeigerBewegung(z, zoom);
         break;
     case Geste::Folge::Los:
-        mal.zeigerLos(knopfname(k), z, zoom);
+        mal.innen().zeigerLos(knopfname(k), z, zoom);
         break;
     case Geste::Folge::Tap:
         mal.Tapped(z);
@@ -132,7 +133,7 @@ void Eingang::rolle(std::int64_t schritte, float dx, float dy) {
     if (schritte != 0) {
         // The cell under the pointer before the turn's own zoom step.
         const std::int64_t x = zelleBei(ort_->X, zoom), y = zelleBei(ort_->Y, zoom);
-        schicke_([mal = mal_, schritte, x, y] { mal->zeigerRad(schritte, x, y); });
+        schicke_([mal = mal_, schritte, x, y] { mal->innen().zeigerRad(schritte, x, y); });
     }
     RollEreignis r;
     static_cast<ZeigerEreignis&>(r) = *ort_;
@@ -144,7 +145,7 @@ void Eingang::rolle(std::int64_t schritte, float dx, float dy) {
 // ---- keys ------------------------------------------------------------------------------------
 
 void Eingang::namensWechsel(const std::string& name, bool unten) {
-    schicke_([mal = mal_, name, unten] { mal->tasteGehalten(name, unten); });
+    schicke_([mal = mal_, name, unten] { mal->innen().tasteGehalten(name, unten); });
 }
 
 void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z) {

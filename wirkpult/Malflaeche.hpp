@@ -3,18 +3,12 @@
 // operations that change it, turn it into the picture and route input into it.
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Ereignisse.hpp"
@@ -34,11 +28,6 @@ struct VollesRechteck;
 struct VollerKreis;
 struct Mittelkreis;
 struct VollerMittelkreis;
-class Platzierung;
-enum class Platzart;
-class Bildrechnung;
-class Formindex;
-struct Bereich;
 
 class Malflaeche {
 public:
@@ -103,31 +92,6 @@ public:
         float Zoom = 1.0f;
     };
     void Schnappe(Schnappschuss& s) const;
-    // The same moment taken straight into the bulk picture computation.
-    void Schnappe(Bildrechnung& r) const;
-    // Schnappe for the window's painting, which must not wait long: other threads step aside
-    // while it tries, and it gives up after geduld. True when r holds the moment. With
-    // geaendert, only the cells changed since the painting's last snapshot are taken over (r
-    // holds the others from before), and geaendert says where they took another value (the
-    // rectangle around them; r.geaenderteTeile() has the parts).
-    bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert = nullptr) const;
-    // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
-    void geaendertBisher(Bereich& b) const;
-    // For the benchmarks: measure how long the surface holds its lock from now on (off: not),
-    // and how long the share `anteil` of the holds measured at most lasted (0.5: the median,
-    // 1.0: the longest; to within a fifth). Costs one load of a flag per hold while off.
-    void messeSperre(bool an);
-    std::chrono::nanoseconds sperrdauer(double anteil) const;
-    // The zoom field and the raster, as last set (none before), read without the surface's
-    // lock: the wheel and the repaint requests never wait for a redraw.
-    std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
-    std::shared_ptr<RasterInterface> raster() const;
-    // Where an exception thrown by a listener, a receiver or a shape during input goes: wo names
-    // the call ("TasteGedrueckt", ...), was is its message. Without a target it is only told
-    // on standard error. The input goes on either way.
-    void setzeAusnahmeziel(std::function<void(const std::string& wo, const std::string& was)> ziel);
-    // Hands an exception that escaped user code called by `wo` to that target.
-    void meldeAusnahme(const std::string& wo, std::exception_ptr e) const;
 
     // Generic object operations, answered by the raster (neutral values without one).
     Masse MinSize() const;
@@ -152,20 +116,6 @@ public:
     void TypedRune(char32_t r);
     void FocusGained();
     void FocusLost();
-
-    // The pointer and held keys, as the window's input gives them, on the event thread in
-    // input order (internal: the gesture rule and the window call them). A press, movement or
-    // release updates the pointer's state and goes to the pointer listeners; a press also
-    // anchors a shape being placed. tasteGehalten records a key going down or up; going up, it
-    // tells the listeners that hear releases.
-    // (The cells of these at the zoom of the moment of the input.)
-    void zeigerDruck(const std::string& knopf, const ZeigerEreignis& pe, float zoom);
-    void zeigerBewegung(const ZeigerEreignis& pe, float zoom);
-    void zeigerLos(const std::string& knopf, const ZeigerEreignis& pe, float zoom);
-    // The wheel's notches with the cell the pointer was over when the wheel turned (the turn
-    // itself may change the zoom before this runs).
-    void zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y);
-    void tasteGehalten(const std::string& name, bool unten);
 
     // ---- operations for learners ----------------------------------------------------------
 
@@ -247,89 +197,15 @@ public:
     // Whether an interactive shape is waiting to be placed.
     bool WartetAufPlatzierung() const;
 
+    // The surface's engine: its lock's helpers, the shape index, the paint layer, the placing
+    // waited for, the pointer's and the keys' state, and the operations the window layers and
+    // the board object use besides the ones above. Declared in a header the library keeps to
+    // itself.
+    class Innen;
+    Innen& innen() const noexcept { return *innen_; }
+
 private:
-    class Wache;
-    friend class Wache;
-
-    bool hinzu(std::shared_ptr<Geo> o, const char* op);
-    // The pointer at pe, with the buttons unten now down and oben up: its state, then each
-    // pointer listener told through melde (as the listener operation wo).
-    void zeiger(const ZeigerEreignis& pe, float zoom, unsigned unten, unsigned oben, const char* wo,
-                const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde);
-    // The picture's cells anew, with sperre held (through w), the drawing switch left alone:
-    // everywhere (ganzNeu, which also files every shape anew), or within r only (bereichNeu,
-    // which falls back on ganzNeu where too many shapes reach r or the lists were changed from
-    // outside). ganzNeu lets go of the lock between pieces of its work.
-    // Both give up where drawing is switched off meanwhile (a routine then builds its picture
-    // unseen), unless auchOhneZeichnen (a placing, which is shown in any case).
-    void ganzNeu(Wache& w, bool auchOhneZeichnen = false);
-    void bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen = false);
-    // Where o draws now, from its kind or, for a learner's own shape, from drawing it aside.
-    Bereich rahmen(const Geo& o);
-    // Whether the index holds the lists as they are (nobody reached into them since).
-    bool indexPasst() const;
-    // o has moved (or changed), from vorher (where the index had it; none: not listed): files
-    // it anew and redraws both places while drawing is on.
-    void bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher);
-    // Changes o in place (aendern, under the lock) and redraws where it was and is now.
-    template <class Aenderung>
-    void aendereAnOrt(const char* op, Geo& o, Aenderung aendern);
-    // Stamps the cells of form onto the paint layer and, while drawing is on, the board.
-    void stemple(const char* op, const Geo& form);
-    // Records a change of the cells in r for the next picture (and counts it, for ganzNeu).
-    void geaendert(const Bereich& r);
-    // The refresh request for the changes recorded (Repaint asks for the whole picture).
-    void auffrischen();
-    template <class T>
-    std::shared_ptr<T> platziere(Platzart art, const char* op);
-    // After the placing saw an event: finish it if complete, show the picture, then unlock.
-    void platzWeiter(Wache& w);
-    // Whether v is a complete entry that is still listed in Klickbar (with sperre held).
-    bool gelistet(const std::shared_ptr<Verschiebbar>& v) const;
-
-    std::shared_ptr<Platzierung> platz_; // the placing waited for, if any; guarded by sperre
-    std::atomic<bool> platzWartet_{false}; // platz_ is set, readable without the lock
-    mutable std::atomic<int> vorrang_{0};  // threads in versucheSchnappe: the others step aside
-    mutable std::atomic<int> wartende_{0}; // threads waiting for sperre: who has just had it waits
-
-    // Raster and Zoomfeld as last set, and the exception target, for readers that must not
-    // take sperre.
-    mutable std::mutex teileSperre_;
-    std::shared_ptr<RasterInterface> raster_;
-    std::shared_ptr<ZoomfeldInterface> zoomfeld_;
-    std::function<void(const std::string&, const std::string&)> ausnahmeZiel_;
-
-    std::vector<std::shared_ptr<ZeigerInterface>> zeigerHoerer_; // guarded by sperre
-    std::atomic<std::int64_t> mausX_{0}, mausY_{0};
-    std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
-    mutable std::mutex tastenSperre_;
-    std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
-    // The drawing: the shapes filed by where they draw, the paint layer, and a count of the
-    // changes, guarded by sperre; zeichner_ lets one redraw in pieces run at a time.
-    std::unique_ptr<Formindex> index_, reserve_; // the index, and a spare one to build anew
-    bool indexGueltig_ = true;
-    // Where the index files each entry of Objekte and of Klickbar, position by position.
-    std::vector<std::uint32_t> plaetzeObjekte_, plaetzeKlick_;
-    std::unique_ptr<wirkpult::Matrix> schicht_;     // the paint layer; none until the first stamp
-    std::unique_ptr<wirkpult::Matrix> probe_;       // for the boxes of learners' own shapes
-    std::uint64_t stand_ = 0;
-    std::mutex zeichner_;
-    mutable std::shared_ptr<wirkpult::Matrix> frei_; // the matrix given up, until the lock is free
-    std::shared_ptr<wirkpult::Matrix> frischeMatrix(const wirkpult::Matrix& vorlage);
-    void ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu);
-    mutable std::atomic<bool> messen_{false};
-    static constexpr std::size_t anzahlHalteklassen = 160; // up to some 10^12 ns
-    static std::size_t halteklasse(std::int64_t ns) noexcept;
-    mutable std::array<std::atomic<std::uint64_t>, anzahlHalteklassen> haltezeiten_{};
-    bool ganzNeuLaeuft_ = false;            // a full redraw in pieces is under way ...
-    std::thread::id ganzNeuFaden_;          // ... on this thread
-    mutable std::condition_variable ganzNeuFertig_;
-    std::unique_ptr<Bereich> vorschau_;             // where the placing's preview was drawn
-    std::unique_ptr<Bereich> neu_;                  // the cells changed since the last picture
-    mutable std::mutex neuSperre_;                  // for neu_, besides sperre (the painting reads it)
-
-    bool tippSchlucken_ = false;         // the tap that follows a placing's drag release is its own
-    std::condition_variable platzWecker_;
+    std::unique_ptr<Innen> innen_;
 };
 
 // A surface in its initial state; usable without a window (Repaint then does nothing).

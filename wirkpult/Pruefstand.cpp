@@ -24,6 +24,7 @@
 #include "Geste.hpp"
 #include "Malflaeche.hpp"
 #include "Meldung.hpp"
+#include "flaeche/Innen.hpp"
 #include "Oberflaeche.hpp"
 #include "Tastennamen.hpp"
 #include "Wirkpult.hpp"
@@ -666,7 +667,7 @@ void Pruefstand::Ziehen(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 void Pruefstand::Zoom(const std::string& text) {
     Ruf ruf(*teile_);
     Warte();
-    const auto feld = pult().Mal->zoomfeld();
+    const auto feld = pult().Mal->innen().zoomfeld();
     schicke([feld, text] {
         if (feld) feld->SetText(text);
     });

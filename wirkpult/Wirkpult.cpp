@@ -8,6 +8,7 @@
 
 #include "Ganzzahl.hpp"
 #include "Meldung.hpp"
+#include "flaeche/Innen.hpp"
 #include "Zoomregel.hpp"
 
 namespace wirkpult {
@@ -163,7 +164,7 @@ void Wirkpult::zoomAendern(const std::string& s) {
         Zoom.store(z);
         if (Mal) Mal->Zoom.store(z);
     }
-    const std::shared_ptr<ZoomfeldInterface> feld = Mal ? Mal->zoomfeld() : nullptr;
+    const std::shared_ptr<ZoomfeldInterface> feld = Mal ? Mal->innen().zoomfeld() : nullptr;
     // When the text changes, the field calls this handler again with it, before SetText
     // returns: the zoom then settles on the value of its one-decimal text, or, if that text
     // lies out of range (29.99 shows as 30.0), keeps the value typed.

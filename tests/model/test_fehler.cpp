@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "wirkpult/Bildrechnung.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -258,10 +259,10 @@ TEST(Schnappschuss, APaintingDoesNotWaitBehindAShapeThatTakesItsTime) {
     std::thread routine([&] { mal->Hinzu(langsam); });
     while (!zeichnet.load()) std::this_thread::sleep_for(1ms);
     auto r = std::make_unique<Bildrechnung>();
-    EXPECT_FALSE(mal->versucheSchnappe(*r, 2ms)); // gives up instead of waiting
+    EXPECT_FALSE(mal->innen().versucheSchnappe(*r, 2ms)); // gives up instead of waiting
     weiter = true;
     routine.join();
-    EXPECT_TRUE(mal->versucheSchnappe(*r, 1s));
+    EXPECT_TRUE(mal->innen().versucheSchnappe(*r, 1s));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "wirkpult/Bildrechnung.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/qt/Aufbau.hpp"
 
 class Pult : public ::testing::Test {
@@ -46,7 +47,7 @@ protected:
     // The picture of the surface's cells now, computed whole at its zoom in the given size.
     QImage ganzesBild(const QSize& groesse) const {
         auto r = std::make_unique<wirkpult::Bildrechnung>();
-        a.wp->Mal->Schnappe(*r);
+        a.wp->Mal->innen().schnappe(*r);
         QImage b(groesse, QImage::Format_RGB32);
         r->fuelle(reinterpret_cast<std::uint32_t*>(b.bits()), static_cast<std::size_t>(b.bytesPerLine()) / 4, b.width(),
                   b.height(), qRgb(0, 0, 0), qRgb(255, 255, 255));

@@ -97,7 +97,7 @@ void Brett::aktualisiere() {
         bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))
         return update();
     Bereich geaendert;
-    mal_->geaendertBisher(geaendert);
+    mal_->innen().geaendertBisher(geaendert);
     if (geaendert.leer()) return update(); // asked for all the same
     if (geaendert.zellen() > vielGeaendert) {
         // A wipe or a full redraw marks the whole board, though most cells may come out as they
@@ -158,7 +158,7 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
     // value come from rechnung_ (geaenderteTeile).
     Bereich geaendert;
     bool frisch = true; // computed from a new moment of the surface
-    if (!mal_->versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
+    if (!mal_->innen().versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
         lage_->verlangt.store(true);
         if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });

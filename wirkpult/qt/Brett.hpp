@@ -15,6 +15,7 @@
 #include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/Eingang.hpp"
 #include "wirkpult/Malflaeche.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/Oberflaeche.hpp"
 
 #include "Eingabe.hpp"

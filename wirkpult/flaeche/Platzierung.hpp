@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "Punkt.hpp"
-#include "Text.hpp"
+#include "wirkpult/Punkt.hpp"
+#include "wirkpult/Text.hpp"
 
 namespace wirkpult {
 

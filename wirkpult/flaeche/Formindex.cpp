@@ -1,16 +1,16 @@
-#include "Formindex.hpp"
+#include "wirkpult/flaeche/Formindex.hpp"
 
 #include <algorithm>
 #include <typeinfo>
 
-#include "Ganzzahl.hpp"
-#include "Kreis.hpp"
-#include "Linie.hpp"
-#include "Mittelkreis.hpp"
-#include "Rechteck.hpp"
-#include "Text.hpp"
-#include "VollerKreis.hpp"
-#include "VollesRechteck.hpp"
+#include "wirkpult/Ganzzahl.hpp"
+#include "wirkpult/Kreis.hpp"
+#include "wirkpult/Linie.hpp"
+#include "wirkpult/Mittelkreis.hpp"
+#include "wirkpult/Rechteck.hpp"
+#include "wirkpult/Text.hpp"
+#include "wirkpult/VollerKreis.hpp"
+#include "wirkpult/VollesRechteck.hpp"
 
 namespace wirkpult {
 

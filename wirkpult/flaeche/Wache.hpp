@@ -1,85 +1,28 @@
-// The surface's own pieces, shared by the files that make it up: its lock and the helpers
-// its operations and input handlers run through. Not installed.
+// The surface's lock as the surface takes it: fair to those who wait, stepping aside for the
+// painting, refusing a thread that holds it already, and measured for the benchmarks.
 #pragma once
 
 #include <chrono>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
-#include <utility>
 
-#include "Malflaeche.hpp"
-#include "Meldung.hpp"
-#include "Verschiebbar.hpp"
+#include "wirkpult/Meldung.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 namespace wirkpult {
 namespace flaeche {
 
-// How deep the calling thread is in the surface's input handlers. A listener or receiver runs
-// inside one, and a placing started from there would wait for input that its own thread has
-// to deliver.
-extern thread_local int eingabeTiefe;
-
-struct ImEingang {
-    ImEingang() { ++eingabeTiefe; }
-    ~ImEingang() { --eingabeTiefe; }
-    ImEingang(const ImEingang&) = delete;
-    ImEingang& operator=(const ImEingang&) = delete;
-};
-
 // The surfaces whose lock this thread holds, innermost first: a shape drawn on one board may
 // well use another one, only not its own.
 struct Gehalten {
-    const Malflaeche* flaeche;
+    const Malflaeche::Innen* flaeche;
     const Gehalten* darunter;
 };
 extern thread_local const Gehalten* gehalten;
 
-bool haeltSperre(const Malflaeche* m);
-
-// The message for an operation called with nullptr.
-void meldeNull(const char* op);
-
-// Runs an input handler's body. An exception from a shape's own operations (a learner's Geo)
-// ends the handler; it is reported, and the input goes on with the next event.
-template <class F>
-void alsEingabe(const Malflaeche& m, F&& f) {
-    ImEingang im;
-    try {
-        f();
-    } catch (...) {
-        m.meldeAusnahme("einer Form", std::current_exception());
-    }
-}
-
-// Calls a listener or receiver. An exception it throws is reported under its name, and the
-// call then counts as refused.
-template <class F>
-bool ruf(const Malflaeche& m, const char* wo, F&& f) {
-    try {
-        if constexpr (std::is_void_v<decltype(f())>) {
-            f();
-            return true;
-        } else {
-            return f();
-        }
-    } catch (...) {
-        m.meldeAusnahme(wo, std::current_exception());
-        return false;
-    }
-}
-
-// Hands the shape back once it is on the board.
-template <class T>
-std::shared_ptr<T> gelegt(std::shared_ptr<T> form, bool ok) {
-    return ok ? std::move(form) : nullptr;
-}
-
-// An entry of the clickable list that can take part in the pointer's routing.
-inline bool gueltig(const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt && v->Empfaenger; }
+bool haeltSperre(const Malflaeche::Innen* m);
 
 } // namespace flaeche
 
@@ -87,13 +30,13 @@ inline bool gueltig(const std::shared_ptr<Verschiebbar>& v) { return v && v->Obj
 // take a snapshot (versucheSchnappe), and it refuses a thread that holds it already: that is a
 // shape calling back into its own board from its drawing or hit test, which would wait for
 // itself forever.
-class Malflaeche::Wache {
+class Wache {
 public:
     // aendert: the operation changes what the board shows. While a full redraw goes on in
     // pieces (letting go of the lock between them), such an operation waits for its end rather
     // than have it start over; the others (the painting's snapshot, a tap that reaches nothing)
     // go on between the pieces.
-    Wache(const Malflaeche& m, const char* op, bool aendert = false) : m_(m), eintrag_{&m, flaeche::gehalten} {
+    Wache(Malflaeche::Innen& m, const char* op, bool aendert = false) : m_(m), eintrag_{&m, flaeche::gehalten} {
         if (flaeche::haeltSperre(&m)) {
             melde(std::string("Rueckruf:") + op,
                   std::string(op) +
@@ -131,7 +74,7 @@ public:
     void nimm() {
         while (m_.vorrang_.load(std::memory_order_relaxed) > 0) std::this_thread::yield();
         for (int i = 0; i < 2000 && m_.wartende_.load(std::memory_order_relaxed) > 0; ++i) std::this_thread::yield();
-        if (!l_.mutex()) l_ = std::unique_lock(m_.sperre, std::defer_lock);
+        if (!l_.mutex()) l_ = std::unique_lock(m_.m.sperre, std::defer_lock);
         if (!l_.try_lock()) {
             m_.wartende_.fetch_add(1, std::memory_order_relaxed);
             l_.lock();
@@ -147,11 +90,11 @@ private:
     void gemessen() {
         if (!m_.messen_.load(std::memory_order_relaxed) || seit_ == std::chrono::steady_clock::time_point{}) return;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - seit_).count();
-        m_.haltezeiten_[Malflaeche::halteklasse(ns)].fetch_add(1, std::memory_order_relaxed);
+        m_.haltezeiten_[Malflaeche::Innen::halteklasse(ns)].fetch_add(1, std::memory_order_relaxed);
         seit_ = {};
     }
 
-    const Malflaeche& m_;
+    Malflaeche::Innen& m_;
     flaeche::Gehalten eintrag_;
     std::unique_lock<std::mutex> l_;
     std::chrono::steady_clock::time_point seit_{};

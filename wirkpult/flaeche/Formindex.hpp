@@ -5,14 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "Bereich.hpp"
-#include "Matrix.hpp"
+#include "wirkpult/Bereich.hpp"
+#include "wirkpult/Matrix.hpp"
 
 namespace wirkpult {
 

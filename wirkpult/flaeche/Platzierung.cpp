@@ -1,14 +1,14 @@
-#include "Platzieren.hpp"
+#include "wirkpult/flaeche/Platzierung.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "Ganzzahl.hpp"
-#include "Kreis.hpp"
-#include "Linie.hpp"
-#include "Rechteck.hpp"
+#include "wirkpult/Ganzzahl.hpp"
+#include "wirkpult/Kreis.hpp"
+#include "wirkpult/Linie.hpp"
+#include "wirkpult/Rechteck.hpp"
 
 // Cells come from pointer positions and may lie anywhere in the 64-bit range during a drag.
 // Differences are taken exactly (128 bits); what is stored back into a shape's 64-bit fields
