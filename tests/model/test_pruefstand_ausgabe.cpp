@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/Bankhilfen.hpp"
-#include "wirkpult/Ausgabefang.hpp"
+#include "wirkpult/pruefstand/Ausgabefang.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "model/Bankhilfen.hpp"
-#include "wirkpult/Bankuhr.hpp"
+#include "wirkpult/pruefstand/Bankuhr.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Tastennamen.hpp"
 #include "wirkpult/Wirkpult.hpp"

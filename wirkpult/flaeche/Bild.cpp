@@ -59,6 +59,22 @@ bool Malflaeche::Innen::versucheSchnappe(Bildrechnung& r, std::chrono::microseco
     return true;
 }
 
+bool Malflaeche::Innen::schnappeBis(wirkpult::Matrix& ziel, std::chrono::steady_clock::time_point frist) {
+    if (flaeche::haeltSperre(this)) return false;
+    std::unique_lock l(m.sperre, std::defer_lock);
+    // At first by turns with the holder, as a routine that draws without a pause lets go only
+    // for moments; then at a gentler pace.
+    for (int versuch = 0; !l.try_lock(); ++versuch) {
+        if (std::chrono::steady_clock::now() >= frist) return false;
+        if (versuch < 10'000)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    ziel = *m.Matrix;
+    return true;
+}
+
 void Malflaeche::Innen::geaendertBisher(Bereich& b) const {
     std::lock_guard n(neuSperre_);
     b = neu_;

@@ -48,6 +48,10 @@ public:
     // holds the others from before), and geaendert says where they took another value (the
     // rectangle around them; r.geaenderteTeile() has the parts).
     bool versucheSchnappe(Bildrechnung& r, std::chrono::microseconds geduld, Bereich* geaendert = nullptr);
+    // The cells of one moment copied into ziel, if the surface comes free by frist (false: it
+    // stayed taken, ziel is left alone). For the bench, whose test must not hang on a shape
+    // whose drawing never ends.
+    bool schnappeBis(wirkpult::Matrix& ziel, std::chrono::steady_clock::time_point frist);
     // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
     void geaendertBisher(Bereich& b) const;
     // The zoom field and the raster, as last set (none before), read without the surface's

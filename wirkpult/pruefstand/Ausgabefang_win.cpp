@@ -1,6 +1,6 @@
 // Windows has no capture of standard output: a bench's Ausgabe() stays empty there.
 // Ausgabefang_posix.cpp is the capture of the other systems.
-#include "Ausgabefang.hpp"
+#include "wirkpult/pruefstand/Ausgabefang.hpp"
 
 namespace wirkpult {
 

@@ -1,5 +1,5 @@
 // The capture of standard output on POSIX systems; Ausgabefang_win.cpp is the Windows half.
-#include "Ausgabefang.hpp"
+#include "wirkpult/pruefstand/Ausgabefang.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Meldung.hpp"
+#include "wirkpult/Meldung.hpp"
 
 namespace wirkpult {
 

@@ -1,10 +1,10 @@
-#include "Bankuhr.hpp"
+#include "wirkpult/pruefstand/Bankuhr.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
-#include "Ganzzahl.hpp"
+#include "wirkpult/Ganzzahl.hpp"
 
 namespace wirkpult {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Uhr.hpp"
+#include "wirkpult/Uhr.hpp"
 
 namespace wirkpult {
 
