@@ -105,6 +105,9 @@ public:
     // unseen), unless auchOhneZeichnen (a placing, which is shown in any case).
     void ganzNeu(Wache& w, bool auchOhneZeichnen = false);
     void bereichNeu(Wache& w, const Bereich& r, bool auchOhneZeichnen = false);
+    // One walk of ganzNeu over the lists, drawing into neu and filing the boxes; false when a
+    // change between two pieces (inStuecken: the lock let go between them) spoilt it.
+    bool ganzNeuDurchgang(Wache& w, wirkpult::Matrix& neu, bool inStuecken, bool auchOhneZeichnen);
     // Where o draws now, from its kind or, for a learner's own shape, from drawing it aside.
     Bereich rahmen(const Geo& o);
     // Whether the index holds the lists as they are (nobody reached into them since).

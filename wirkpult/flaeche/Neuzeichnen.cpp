@@ -37,6 +37,21 @@ void leereBereich(Matrix& m, const Matrix* schicht, const Bereich& r) {
     }
 }
 
+// A full redraw in pieces under way: the operations that change the board wait for its end.
+struct Laeuft {
+    Malflaeche::Innen& i;
+    explicit Laeuft(Malflaeche::Innen& innen) : i(innen) {
+        i.ganzNeuLaeuft_ = true;
+        i.ganzNeuFaden_ = std::this_thread::get_id();
+    }
+    ~Laeuft() {
+        i.ganzNeuLaeuft_ = false;
+        i.ganzNeuFertig_.notify_all();
+    }
+    Laeuft(const Laeuft&) = delete;
+    Laeuft& operator=(const Laeuft&) = delete;
+};
+
 } // namespace
 
 Bereich Malflaeche::Innen::rahmen(const Geo& o) {
@@ -85,87 +100,79 @@ void Malflaeche::Innen::ganzNeu(Wache& w, bool auchOhneZeichnen) {
     w.nimm();
     // The operations that change the board wait meanwhile (see Wache); under the lock, also when
     // a shape's drawing throws.
-    struct Laeuft {
-        Innen& i;
-        explicit Laeuft(Innen& innen) : i(innen) {
-            i.ganzNeuLaeuft_ = true;
-            i.ganzNeuFaden_ = std::this_thread::get_id();
-        }
-        ~Laeuft() {
-            i.ganzNeuLaeuft_ = false;
-            i.ganzNeuFertig_.notify_all();
-        }
-    } laeuft(*this);
+    Laeuft laeuft(*this);
     std::shared_ptr<wirkpult::Matrix> neu;
-    // The lists are walked by position; between two pieces the lock is free, and any change made
-    // meanwhile (it counts in stand_) starts the walk over. After a few tries the last one goes
-    // in one hold, so that a routine changing the board all the time cannot keep it from ending.
-    // Where the index holds the lists, each shape's box is brought up to date in place (it may
-    // have been changed from outside); else they are filed anew in the spare index.
+    // After a few tries the last one goes in one hold, so that a routine changing the board all
+    // the time cannot keep it from ending.
     for (int versuch = 0;; ++versuch) {
         // A routine that switched drawing off meanwhile (while the lock was free) builds its
         // picture unseen; the one who switches it on again redraws everything.
         if (!auchOhneZeichnen && !m.Zeichnen.load()) return;
-        const bool inStuecken = versuch < 3;
-        const std::uint64_t anfang = stand_;
-        const bool anOrt = indexPasst();
         if (!neu)
             neu = frischeMatrix(schicht_ ? *schicht_ : basis);
         else
             *neu = schicht_ ? *schicht_ : basis;
-        // The lock free between two pieces; the walk goes on only over lists that no one changed
-        // or switched the drawing off for meanwhile.
-        const auto zwischenStuecken = [&] {
-            w.lass();
-            w.nimm();
-            return stand_ == anfang && (auchOhneZeichnen || m.Zeichnen.load());
-        };
-        // Filling the fresh matrix counts as a piece of its own.
-        if (inStuecken && !zwischenStuecken()) continue;
-        std::vector<std::uint32_t> objekte, klick;
-        if (!anOrt) {
-            reserve_->leere();
-            objekte.reserve(m.Objekte.size());
-            klick.reserve(m.Klickbar.size());
-        }
-        std::size_t imStueck = 0;
-        const auto weiter = [&] {
-            if (!inStuecken || ++imStueck < grenze) return true;
-            imStueck = 0;
-            return zwischenStuecken();
-        };
-        // Draws the shape at position i of a list and files it; a learner may have put none there.
-        const auto lege = [&](const Geo* o, const std::shared_ptr<Geo>* halter, std::vector<std::uint32_t>& alt,
-                              std::vector<std::uint32_t>& aufbau, std::size_t i) {
-            if (o) o->Zeichnen(*neu);
-            if (anOrt) {
-                if (o && alt[i] != Formindex::keinPlatz) index_->setzePlatz(alt[i], rahmen(*o));
-            } else {
-                aufbau.push_back(o ? reserve_->fuege(*halter, rahmen(*o)) : Formindex::keinPlatz);
-            }
-            return weiter();
-        };
-        bool gestoert = false;
-        for (std::size_t i = 0; i < m.Objekte.size() && !gestoert; ++i)
-            gestoert = !lege(m.Objekte[i].get(), &m.Objekte[i], plaetzeObjekte_, objekte, i);
-        for (std::size_t i = 0; i < m.Klickbar.size() && !gestoert; ++i) {
-            const Verschiebbar* v = m.Klickbar[i].get();
-            gestoert = !lege(v ? v->Objekt.get() : nullptr, v ? &v->Objekt : nullptr, plaetzeKlick_, klick, i);
-        }
-        if (gestoert) continue;
-        if (!anOrt) {
-            std::swap(index_, reserve_);
-            plaetzeObjekte_ = std::move(objekte);
-            plaetzeKlick_ = std::move(klick);
-            indexGueltig_ = true;
-        }
-        break;
+        if (ganzNeuDurchgang(w, *neu, versuch < 3, auchOhneZeichnen)) break;
     }
     if (platz_)
         if (const Geo* g = platz_->Vorschau()) g->Zeichnen(*neu);
     // A fresh matrix, complete before anyone can paint it.
     ersetzeMatrix(std::move(neu));
     geaendert(Bereich::brett());
+}
+
+bool Malflaeche::Innen::ganzNeuDurchgang(Wache& w, wirkpult::Matrix& neu, bool inStuecken, bool auchOhneZeichnen) {
+    // The lists are walked by position; between two pieces the lock is free, and any change made
+    // meanwhile (it counts in stand_) starts the walk over. Where the index holds the lists,
+    // each shape's box is brought up to date in place (it may have been changed from outside);
+    // else they are filed anew in the spare index.
+    const std::uint64_t anfang = stand_;
+    const bool anOrt = indexPasst();
+    // The lock free between two pieces; the walk goes on only over lists that no one changed
+    // or switched the drawing off for meanwhile.
+    const auto zwischenStuecken = [&] {
+        w.lass();
+        w.nimm();
+        return stand_ == anfang && (auchOhneZeichnen || m.Zeichnen.load());
+    };
+    // Filling the fresh matrix counts as a piece of its own.
+    if (inStuecken && !zwischenStuecken()) return false;
+    std::vector<std::uint32_t> objekte, klick;
+    if (!anOrt) {
+        reserve_->leere();
+        objekte.reserve(m.Objekte.size());
+        klick.reserve(m.Klickbar.size());
+    }
+    std::size_t imStueck = 0;
+    const auto weiter = [&] {
+        if (!inStuecken || ++imStueck < grenze) return true;
+        imStueck = 0;
+        return zwischenStuecken();
+    };
+    // Draws the shape at position i of a list and files it; a learner may have put none there.
+    const auto lege = [&](const Geo* o, const std::shared_ptr<Geo>* halter, std::vector<std::uint32_t>& alt,
+                          std::vector<std::uint32_t>& aufbau, std::size_t i) {
+        if (o) o->Zeichnen(neu);
+        if (anOrt) {
+            if (o && alt[i] != Formindex::keinPlatz) index_->setzePlatz(alt[i], rahmen(*o));
+        } else {
+            aufbau.push_back(o ? reserve_->fuege(*halter, rahmen(*o)) : Formindex::keinPlatz);
+        }
+        return weiter();
+    };
+    for (std::size_t i = 0; i < m.Objekte.size(); ++i)
+        if (!lege(m.Objekte[i].get(), &m.Objekte[i], plaetzeObjekte_, objekte, i)) return false;
+    for (std::size_t i = 0; i < m.Klickbar.size(); ++i) {
+        const Verschiebbar* v = m.Klickbar[i].get();
+        if (!lege(v ? v->Objekt.get() : nullptr, v ? &v->Objekt : nullptr, plaetzeKlick_, klick, i)) return false;
+    }
+    if (!anOrt) {
+        std::swap(index_, reserve_);
+        plaetzeObjekte_ = std::move(objekte);
+        plaetzeKlick_ = std::move(klick);
+        indexGueltig_ = true;
+    }
+    return true;
 }
 
 void Malflaeche::Innen::bewegt(Wache& w, const Geo& o, const std::optional<Bereich>& vorher) {
