@@ -99,7 +99,7 @@ public:
         return true;
     }
 
-    wirkpult::Brett* brett = nullptr;
+    wirkpult::Brettansicht* brett = nullptr;
     QEventLoop* schleife = nullptr; // set while a move is awaited
     Ecke neu{}, alt{};
     Uhr::time_point ende{};

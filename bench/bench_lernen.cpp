@@ -42,12 +42,12 @@ std::vector<std::pair<std::int64_t, std::int64_t>> zellen(std::size_t n, unsigne
 
 // A board (without a window) holding n single points at random places and a 10 x 10
 // rectangle that walks over it in rows, one cell per step, ten rows apart.
-struct Brett {
+struct Punktfeld {
     wirkpult::Wirkpult wp;
     std::shared_ptr<wirkpult::Rechteck> quadrat;
     std::int64_t schritt = 0;
 
-    explicit Brett(int n) {
+    explicit Punktfeld(int n) {
         wp.Mal = wirkpult::NewMalflaeche();
         for (const auto& [x, y] : zellen(static_cast<std::size_t>(n), static_cast<unsigned>(n))) wp.NeuerPunkt(x, y);
         quadrat = wp.NeuesRechteck(1, 1, 10, 10);
@@ -65,7 +65,7 @@ constexpr int zuegeJeRunde = 10;
 
 // The time per move on boards of several sizes, for the INFO lines: the median of single moves.
 void verschiebe(benchmark::State& state, bank::Verhaeltnisse* bericht, int n) {
-    Brett b(n);
+    Punktfeld b(n);
     std::vector<double> zeiten;
     for (auto _ : state) {
         const auto t = Uhr::now();
@@ -113,7 +113,7 @@ struct Stempel {
 
 // The median time of NeuZeichen on a board of n points.
 double neuZeichenZeit(int n) {
-    Brett b(n);
+    Punktfeld b(n);
     std::vector<double> zeiten;
     for (int k = 0; k < 500; ++k) {
         const auto t = Uhr::now();
@@ -138,7 +138,7 @@ struct Wartezeiten {
 };
 
 Wartezeiten warteAufSperre(int n, bool mitNeuZeichnen) {
-    Brett b(n);
+    Punktfeld b(n);
     std::atomic<bool> halt{false};
     std::atomic<std::int64_t> zuege{0}, bilder{0};
     std::thread routine([&] {
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("VerschiebeObjektNach/" + std::to_string(n)).c_str(), verschiebe, &bericht, n)
             ->Iterations(5000)
             ->UseManualTime();
-    auto viele = std::make_shared<Brett>(10000), wenige = std::make_shared<Brett>(10);
+    auto viele = std::make_shared<Punktfeld>(10000), wenige = std::make_shared<Punktfeld>(10);
     bericht.paar(
         "VerschiebeObjektNach among 10000 shapes / among 10", "VerschiebeObjektNach:10000/10",
         [viele] {

@@ -53,7 +53,7 @@
 #include "kit/Buehne.hpp"
 #include "kit/Spieler.hpp"
 
-#include "Messbrett.hpp"
+#include "Messbild.hpp"
 #include "Statistik.hpp"
 
 namespace {
@@ -128,8 +128,8 @@ std::map<long, Faden> faeden(pid_t pid) {
 
 // What a program under measurement sees of its environment besides the display: the hook
 // that reports its first paint.
-const e2e::Umgebung ersteBildMelden = {{messbrett::erstesBildVariable, "1"}};
-const std::string ersteBildZeile = messbrett::erstesBildZeile;
+const e2e::Umgebung ersteBildMelden = {{messbild::erstesBildVariable, "1"}};
+const std::string ersteBildZeile = messbild::erstesBildZeile;
 
 // The game first, then its yardstick and the floor.
 struct Programm {
@@ -304,8 +304,8 @@ struct Kanten {
 };
 
 Kanten kanten(int alt, int neu, int y, float zoom) {
-    const messbrett::Rechteck r = messbrett::pixelVon({alt, y, neu, y + messbrett::seite - 1}, zoom);
-    return {e2e::brettLinks + messbrett::ersterPixel(neu, zoom), e2e::brettLinks + messbrett::ersterPixel(alt, zoom),
+    const messbild::Rechteck r = messbild::pixelVon({alt, y, neu, y + messbild::seite - 1}, zoom);
+    return {e2e::brettLinks + messbild::ersterPixel(neu, zoom), e2e::brettLinks + messbild::ersterPixel(alt, zoom),
             e2e::brettOben + r.y0, r.y1 - r.y0 + 1};
 }
 
@@ -334,7 +334,7 @@ std::optional<double> warteAufKanten(e2e::Buehne& b, const Kanten& k, Uhr::time_
     }
 }
 
-constexpr int kleinB = messbrett::fensterBreite, kleinH = messbrett::fensterHoehe; // the windows' first size
+constexpr int kleinB = messbild::fensterBreite, kleinH = messbild::fensterHoehe; // the windows' first size
 constexpr int grossB = 1920, grossH = 1080;
 constexpr float grossZoom = 2.7f;
 
@@ -344,7 +344,7 @@ struct Fensterbuehne {
     bool gross;
     e2e::Buehne b;
     float zoom = 1;
-    int x = messbrett::startX, y = messbrett::startY; // the square's corner, in cells
+    int x = messbild::startX, y = messbild::startY; // the square's corner, in cells
     bool rechts = true; // the next key moves it to the right
     std::vector<double> ms;
 
@@ -373,9 +373,9 @@ struct Fensterbuehne {
         }
         // The square goes back and forth between two places; neither may be the circle's, where
         // the game would count a catch and move the circle.
-        if (kreis.y == y && (kreis.x == x || kreis.x == x + messbrett::schritt)) {
+        if (kreis.y == y && (kreis.x == x || kreis.x == x + messbild::schritt)) {
             b.taste(b.orte.x);
-            y += messbrett::schritt;
+            y += messbild::schritt;
             warteAuf(kanten(x - 1, x, y, zoom), "the square a row lower");
         }
         if (gross) {
@@ -383,7 +383,7 @@ struct Fensterbuehne {
             std::this_thread::sleep_for(300ms);
             // Into the zoom field at the bar's right end; "2", the right arrow, "." and "7" give
             // 2.7 in the game's field, which writes "2" back as "2.0", and in a plain one.
-            b.klick(grossB - 12, grossH - messbrett::abstand - messbrett::zeilenhoehe + 18);
+            b.klick(grossB - 12, grossH - messbild::abstand - messbild::zeilenhoehe + 18);
             for (const e2e::KeyCode k : {b.orte.ziffer[2], b.tasteFuer("Right"), b.tasteFuer("period"), b.orte.ziffer[7]})
                 b.taste(k);
             b.klick(e2e::brettLinks + 1000, e2e::brettOben + 600); // the keys to the board again
@@ -394,7 +394,7 @@ struct Fensterbuehne {
     }
 
     void schritt() {
-        const int neu = rechts ? x + messbrett::schritt : x - messbrett::schritt;
+        const int neu = rechts ? x + messbild::schritt : x - messbild::schritt;
         const Kanten k = kanten(x, neu, y, zoom);
         const auto anfang = Uhr::now();
         b.taste(rechts ? b.orte.d : b.orte.a);

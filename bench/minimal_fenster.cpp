@@ -1,5 +1,5 @@
 // The yardstick of the window measurement: the game's window built from bare Qt widgets, with
-// nothing of the library. A 400 x 500 picture (bench/Messbrett.hpp: the frame and a square that
+// nothing of the library. A 400 x 500 picture (bench/Messbild.hpp: the frame and a square that
 // the game's letter keys move, computed at the zoom typed into the field) over a bottom bar laid
 // out like the game's: three disabled push buttons as labels, two expanding spacers and a line
 // edit, 4 pixels of inset and gap, the bar 37 high, the window 408 x 549. The time label is
@@ -23,12 +23,12 @@
 
 #include <cstdio>
 
-#include "Messbrett.hpp"
+#include "Messbild.hpp"
 
 namespace {
 
-using messbrett::abstand;
-using messbrett::zeilenhoehe;
+using messbild::abstand;
+using messbild::zeilenhoehe;
 constexpr int feldrand = 24;
 
 class Tafel : public QWidget {
@@ -45,7 +45,7 @@ public:
         update();
     }
 
-    QSize sizeHint() const override { return {messbrett::breite, messbrett::hoehe}; }
+    QSize sizeHint() const override { return {messbild::breite, messbild::hoehe}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -59,8 +59,8 @@ protected:
         p.end();
         if (!gemalt_) {
             gemalt_ = true;
-            if (!qEnvironmentVariableIsEmpty(messbrett::erstesBildVariable)) {
-                std::fprintf(stderr, "%s\n", messbrett::erstesBildZeile);
+            if (!qEnvironmentVariableIsEmpty(messbild::erstesBildVariable)) {
+                std::fprintf(stderr, "%s\n", messbild::erstesBildZeile);
                 std::fflush(stderr);
             }
         }
@@ -69,21 +69,21 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
         if (e->isAutoRepeat() || e->text().size() != 1) return;
-        const messbrett::Rechteck r = brett_.tasteInPixeln(e->text().at(0).toLatin1(), bild_.width(), bild_.height());
+        const messbild::Rechteck r = brett_.tasteInPixeln(e->text().at(0).toLatin1(), bild_.width(), bild_.height());
         if (r.leer()) return;
         fuelle(r);
         update(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)));
     }
 
 private:
-    void fuelle(messbrett::Rechteck r) {
+    void fuelle(messbild::Rechteck r) {
         if (bild_.isNull() || r.leer()) return;
         brett_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
                       static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), r, qRgb(0, 0, 0),
                       qRgb(255, 255, 255));
     }
 
-    messbrett::Brett brett_;
+    messbild::Bild brett_;
     QImage bild_;
     bool gemalt_ = false;
 };
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     lo->addWidget(leiste, 0);
 
     QObject::connect(feld, &QLineEdit::textChanged, tafel, [tafel](const QString& t) {
-        if (const float z = messbrett::zoomAus(t.toStdString()); z > 0) tafel->setzeZoom(z);
+        if (const float z = messbild::zoomAus(t.toStdString()); z > 0) tafel->setzeZoom(z);
     });
 
     QElapsedTimer uhr;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     });
     takt.start(400);
 
-    fenster.resize(messbrett::fensterBreite, messbrett::fensterHoehe);
+    fenster.resize(messbild::fensterBreite, messbild::fensterHoehe);
     tafel->setFocus(Qt::OtherFocusReason);
     fenster.show();
     return app.exec();

@@ -1,5 +1,5 @@
 // The floor of the window measurement: the yardstick's window (minimal_fenster) with Xlib alone,
-// no toolkit. The same picture (bench/Messbrett.hpp) at (4, 4), sent with plain XPutImage, and
+// no toolkit. The same picture (bench/Messbild.hpp) at (4, 4), sent with plain XPutImage, and
 // a bottom bar of three boxed texts and an empty box for the zoom, drawn with the server's
 // "fixed" font; the time box is rewritten every 400 ms with the elapsed whole seconds as four
 // digits. Letter keys move the square (the pixels of the changed cells are sent), digits and
@@ -19,14 +19,14 @@
 #include <cstring>
 #include <string>
 
-#include "Messbrett.hpp"
+#include "Messbild.hpp"
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-using messbrett::abstand;
-using messbrett::zeilenhoehe;
+using messbild::abstand;
+using messbild::zeilenhoehe;
 constexpr auto takt = std::chrono::milliseconds(400);
 
 struct Fenster {
@@ -35,9 +35,9 @@ struct Fenster {
     GC gc = nullptr;
     XFontStruct* schrift = nullptr;
     XImage* bild = nullptr;
-    int breite = messbrett::fensterBreite;
-    int hoehe = messbrett::fensterHoehe;
-    messbrett::Brett brett;
+    int breite = messbild::fensterBreite;
+    int hoehe = messbild::fensterHoehe;
+    messbild::Bild brett;
     std::string zoomtext;
     std::string zeit = "0000";
 
@@ -55,12 +55,12 @@ struct Fenster {
         fuelle({0, 0, b - 1, h - 1});
     }
 
-    void fuelle(messbrett::Rechteck r) {
+    void fuelle(messbild::Rechteck r) {
         brett.fuelle(reinterpret_cast<std::uint32_t*>(bild->data), static_cast<std::size_t>(bild->bytes_per_line) / 4,
                      r, 0x000000, 0xffffff);
     }
 
-    void sende(messbrett::Rechteck r) {
+    void sende(messbild::Rechteck r) {
         XPutImage(dpy, w, gc, bild, r.x0, r.y0, abstand + r.x0, abstand + r.y0, static_cast<unsigned>(r.x1 - r.x0 + 1),
                   static_cast<unsigned>(r.y1 - r.y0 + 1));
     }
@@ -108,14 +108,14 @@ struct Fenster {
         if ((c >= '0' && c <= '9') || c == '.') {
             zoomtext += c;
             zeichneLeiste();
-            if (const float z = messbrett::zoomAus(zoomtext); z > 0) {
+            if (const float z = messbild::zoomAus(zoomtext); z > 0) {
                 brett.zoom = z;
                 fuelle({0, 0, bild->width - 1, bild->height - 1});
                 sende({0, 0, bild->width - 1, bild->height - 1});
             }
             return;
         }
-        const messbrett::Rechteck r = brett.tasteInPixeln(c, bild->width, bild->height);
+        const messbild::Rechteck r = brett.tasteInPixeln(c, bild->width, bild->height);
         if (r.leer()) return;
         fuelle(r);
         sende(r);
@@ -149,7 +149,7 @@ int main() {
     XMapWindow(dpy, f.w);
     XFlush(dpy);
 
-    const char* meldung = std::getenv(messbrett::erstesBildVariable);
+    const char* meldung = std::getenv(messbild::erstesBildVariable);
     const bool melden = meldung && *meldung;
     bool gemalt = false;
     const auto anfang = Uhr::now();
@@ -166,7 +166,7 @@ int main() {
                     gemalt = true;
                     XSync(dpy, False);
                     if (melden) {
-                        std::fprintf(stderr, "%s\n", messbrett::erstesBildZeile);
+                        std::fprintf(stderr, "%s\n", messbild::erstesBildZeile);
                         std::fflush(stderr);
                     }
                 }

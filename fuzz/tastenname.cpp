@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Eingabe.hpp"
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "model/Bankhilfen.hpp"
 #include "wirkpult/pruefstand/Bankuhr.hpp"
 #include "wirkpult/Pruefstand.hpp"
-#include "wirkpult/Tastennamen.hpp"
+#include "wirkpult/Tastenverzeichnis.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 namespace {
@@ -263,9 +263,9 @@ TEST(PruefstandFehler, TasteRefusesNamesTheWindowNeverGivesAndNamesTheNearestRea
     }
     EXPECT_TRUE(gehoert.empty());
     // Every name the window gives goes through, in order.
-    for (const std::string& n : tastennamen::alle()) stand.Taste(n);
+    for (const std::string& n : tastenverzeichnis::alle()) stand.Taste(n);
     ASSERT_TRUE(stand.Warte());
-    EXPECT_EQ(gehoert, tastennamen::alle());
+    EXPECT_EQ(gehoert, tastenverzeichnis::alle());
 }
 
 // ---- exceptions ---------------------------------------------------------------------------

@@ -27,8 +27,8 @@
 #include "model/Zeigermitschrift.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Pruefstand.hpp"
-#include "wirkpult/Tastennamen.hpp"
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/Tastenverzeichnis.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 namespace {
 
@@ -306,7 +306,7 @@ TEST(PruefstandTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
     for (const int k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
                         Qt::Key_Super_R})
         for (std::uint32_t v = 0; v <= 0xffff; ++v) nimm({.qtKey = k, .nativeVirtualKey = v});
-    const std::vector<std::string>& bank = tastennamen::alle();
+    const std::vector<std::string>& bank = tastenverzeichnis::alle();
     EXPECT_EQ(fenster, std::set<std::string>(bank.begin(), bank.end()));
     EXPECT_EQ(std::set<std::string>(bank.begin(), bank.end()).size(), bank.size()); // each once
 }

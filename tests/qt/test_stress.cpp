@@ -443,7 +443,7 @@ TEST_F(Stress, KeinBildZeigtEineHalbeOperation) {
     });
 
     struct Abmelden { // before the test's state goes
-        Brett* brett;
+        Brettansicht* brett;
         ~Abmelden() { brett->BeobachteBilder(nullptr); }
     } abmelden{a.brett};
 

@@ -1,5 +1,5 @@
 // The key-naming rule, on key data as the toolkit hands it over; no window needed.
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 #ifndef _WIN32
 #include "wirkpult/qt/Tastenbelegung.hpp"
 #endif

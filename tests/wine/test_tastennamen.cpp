@@ -1,5 +1,5 @@
 // The key names of the Windows build (wirkpult/qt/TastePlattform_win.cpp with the shared rule
-// of wirkpult/qt/Tastenname.cpp) under Wine, from real X key presses: XTEST presses keys by
+// of wirkpult/qt/Tastenbenennung.cpp) under Wine, from real X key presses: XTEST presses keys by
 // their place on the kit's Xvfb, Wine turns them into Windows' scan codes and virtual keys
 // under the layout it took from the server, and the listener board (tests/wayland/hoerer.cpp
 // built for Windows) prints what its key listener hears.

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "wirkpult/Tastennamen.hpp"
+#include "wirkpult/Tastenverzeichnis.hpp"
 
 namespace wirkpult::bank {
 
@@ -58,7 +58,7 @@ void Hand::rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
 
 // The key a name stands for on the bench's keyboard: one key per name.
 std::uint32_t tastenort(const std::string& name) {
-    const auto& alle = tastennamen::alle();
+    const auto& alle = tastenverzeichnis::alle();
     return static_cast<std::uint32_t>(std::find(alle.begin(), alle.end(), name) - alle.begin()) + 1;
 }
 
@@ -67,7 +67,7 @@ namespace {
 std::string unbekannteTaste(const char* wer, const std::string& name) {
     std::string s = std::string("Pruefstand::") + wer + "(\"" + name +
                     "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl ";
-    const std::vector<std::string> namen = tastennamen::naechste(name);
+    const std::vector<std::string> namen = tastenverzeichnis::naechste(name);
     for (std::size_t i = 0; i < namen.size(); ++i) {
         if (i > 0) s += i + 1 == namen.size() ? " oder " : ", ";
         s += '"' + namen[i] + '"';
@@ -77,7 +77,7 @@ std::string unbekannteTaste(const char* wer, const std::string& name) {
 } // namespace
 
 void pruefeTaste(const char* wer, const std::string& name) {
-    if (!tastennamen::gibt(name)) throw std::invalid_argument(unbekannteTaste(wer, name));
+    if (!tastenverzeichnis::gibt(name)) throw std::invalid_argument(unbekannteTaste(wer, name));
 }
 
 Geste::Knopf knopfNamens(const char* wer, const std::string& knopf) {

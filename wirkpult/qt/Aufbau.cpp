@@ -27,7 +27,7 @@ Aufbau baueWirkpult() {
     const std::shared_ptr<Malflaeche> mal = a.wp->Mal;
 
     a.eingang = std::make_shared<Eingang>(mal, [f = a.faden](std::function<void()> w) { f->Schicke(std::move(w)); });
-    a.brett = new Brett(mal, a.tor, a.eingang, umschalter);
+    a.brett = new Brettansicht(mal, a.tor, a.eingang, umschalter);
     a.brett->installEventFilter(umschalter.get());
 
     a.feld = new Zoomfeld;
@@ -40,7 +40,7 @@ Aufbau baueWirkpult() {
     a.zoomSchild = new Schild(QStringLiteral("Zoom:"), Qt::AlignHCenter);
 
     Brettteile teile;
-    teile.raster = std::make_shared<BrettRaster>(a.brett, a.tor);
+    teile.raster = std::make_shared<AnsichtRaster>(a.brett, a.tor);
     teile.fenster = std::make_shared<FensterAnbindung>(a.fenster, a.tor, a.brett->Lage());
     teile.zoomfeld = std::make_shared<ZoomfeldAnbindung>(a.feld, a.tor);
     teile.zeit = std::make_shared<SchildAnbindung>(a.zeit, a.tor);

@@ -9,7 +9,7 @@
 #include "wirkpult/Ereignisfaden.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
-#include "Brett.hpp"
+#include "Brettansicht.hpp"
 #include "Eingabe.hpp"
 #include "Fenster.hpp"
 #include "Schild.hpp"
@@ -21,7 +21,7 @@ namespace wirkpult {
 struct Aufbau {
     Wirkpult* wp = nullptr;       // new; the caller decides its end
     Fenster* fenster = nullptr;   // top-level, not shown yet; deleting it closes the gate
-    Brett* brett = nullptr;
+    Brettansicht* brett = nullptr; // the board widget
     Zoomfeld* feld = nullptr;
     Schild* zeit = nullptr;       // LabelTime
     Schild* text = nullptr;       // LabelText

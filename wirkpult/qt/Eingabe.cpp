@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Brettplattform.hpp"
+#include "Eingabeplattform.hpp"
 #include "Fenster.hpp"
-#include "Tastenname.hpp"
+#include "Tastenbenennung.hpp"
 
 namespace wirkpult {
 
@@ -92,7 +92,7 @@ std::uint32_t ortVon(const QKeyEvent& e) {
 
 bool Tastatur::istWiederholung(QObject* ziel, const QKeyEvent& e) {
     if (ziel != brett_) return e.isAutoRepeat();
-    const bool paar = brettplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
+    const bool paar = eingabeplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
                       e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
                       e.nativeScanCode() == losgelassen_.code;
     losgelassen_.gueltig = false;
@@ -129,7 +129,7 @@ void Tastatur::los(QObject* ziel, const QKeyEvent& e) {
     if (e.isAutoRepeat()) return;
     const std::uint32_t ort = ortVon(e);
     if (!eingang_->TasteUnten(ort)) return;
-    if (!brettplattform::wiederholungAlsPaar()) return eingang_->TasteHoch(ort);
+    if (!eingabeplattform::wiederholungAlsPaar()) return eingang_->TasteHoch(ort);
     // The press of a repetition comes right behind its release; a real release has none.
     const std::uint64_t zug = ++zaehler_;
     std::erase_if(wartend_, [ort](const Warten& w) { return w.ort == ort; });

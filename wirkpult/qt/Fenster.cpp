@@ -40,7 +40,7 @@ void Fenster::mouseReleaseEvent(QMouseEvent* e) {
     fokusWeg();
 }
 
-FensterAnbindung::FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, std::shared_ptr<Brettlage> brett)
+FensterAnbindung::FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, std::shared_ptr<Ansichtslage> brett)
     : brett_(std::move(brett)), anstoss_(Anstoss::Neu(std::move(tor), fenster, [fenster] { fenster->update(); })) {}
 
 void FensterAnbindung::InhaltAuffrischen() {

@@ -8,7 +8,7 @@
 
 #include "wirkpult/Oberflaeche.hpp"
 
-#include "Brett.hpp"
+#include "Brettansicht.hpp"
 #include "Eingabe.hpp"
 #include "Tor.hpp"
 
@@ -39,12 +39,12 @@ private:
 // The window as the board object sees it.
 class FensterAnbindung : public FensterInterface {
 public:
-    FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, std::shared_ptr<Brettlage> brett);
+    FensterAnbindung(Fenster* fenster, std::shared_ptr<Tor> tor, std::shared_ptr<Ansichtslage> brett);
     // Any thread; never blocks; requests between two repaints give one.
     void InhaltAuffrischen() override;
 
 private:
-    std::shared_ptr<Brettlage> brett_;
+    std::shared_ptr<Ansichtslage> brett_;
     std::shared_ptr<Anstoss> anstoss_;
 };
 

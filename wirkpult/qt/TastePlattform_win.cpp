@@ -1,5 +1,5 @@
 // Native key codes on Windows; TastePlattform_x11.cpp has those of X11.
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,8 +1,7 @@
-// Native key codes on X11 (and other systems whose toolkit reports X keysyms, such as
-// Wayland, whose keymap TastePlattform_wayland.cpp reads); TastePlattform_win.cpp has those
-// of Windows.
-#include "wirkpult/qt/Tastenbelegung.hpp"
-#include "wirkpult/qt/Tastenname.hpp"
+// The X11 half of the key naming: the unmodified character of a key under the layout of the
+// key press, from the X server's keyboard map. TastePlattform_posix.cpp chooses it or the
+// Wayland half; TastePlattform_win.cpp is Windows' naming.
+#include "wirkpult/qt/Tastenbenennung.hpp"
 #include "wirkpult/qt/Tastensymbol.hpp"
 #include "wirkpult/qt/X11Bibliothek.hpp"
 
@@ -17,24 +16,6 @@
 #endif
 
 namespace wirkpult::tastenplattform {
-
-const char* modifikatorname(const Tasteninfo& t) noexcept {
-    // nativeVirtualKey is the X keysym.
-    switch (t.nativeVirtualKey) {
-    case 0xffe1: return "LeftShift";    // Shift_L
-    case 0xffe2: return "RightShift";   // Shift_R
-    case 0xffe3: return "LeftControl";  // Control_L
-    case 0xffe4: return "RightControl"; // Control_R
-    case 0xffe7:                        // Meta_L: the left Alt key with Shift held
-    case 0xffe9: return "LeftAlt";      // Alt_L
-    case 0xffe8:                        // Meta_R
-    case 0xffea:                        // Alt_R
-    case 0xfe03: return "RightAlt";     // ISO_Level3_Shift: AltGr, the right Alt key's place
-    case 0xffeb: return "LeftSuper";    // Super_L
-    case 0xffec: return "RightSuper";   // Super_R
-    default: return nullptr;
-    }
-}
 
 #ifdef WIRKPULT_XKB
 
@@ -90,6 +71,8 @@ private:
     decltype(&XNextEvent) nextEvent_ = nullptr;
 };
 
+} // namespace
+
 void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers) {
     // Synthetic events carry no keycode. Qt marks every keypad key itself (keysyms KP_*).
     if (t.nativeScanCode < 8 || t.nativeScanCode > 255) return;
@@ -100,22 +83,10 @@ void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers) {
     t.zeichen = tastatur.zeichen(t.nativeScanCode, gruppe, t.keypad);
 }
 
-} // namespace
-
 #else
 
-namespace {
 void ergaenzeX11(Tasteninfo&, std::uint32_t) {}
-} // namespace
 
 #endif
-
-void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers) {
-    // One Linux build runs under both window systems: the running Qt platform decides.
-    if (wayland::toolkitAufWayland())
-        wayland::ergaenze(t);
-    else
-        ergaenzeX11(t, nativeModifiers);
-}
 
 } // namespace wirkpult::tastenplattform

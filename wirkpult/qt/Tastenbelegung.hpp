@@ -3,7 +3,7 @@
 // loaded by name at the first use, so the library runs and builds without them. Not on Windows.
 #pragma once
 
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // Wayland half of the key naming, which differ only in where they get a key's keysyms.
 #pragma once
 
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wirkpult::tastennamen {
+namespace wirkpult::tastenverzeichnis {
 
 // Every name the window can deliver, in the order of the README's list.
 const std::vector<std::string>& alle();
@@ -20,4 +20,4 @@ bool gibt(std::string_view name);
 // with case ignored.
 std::vector<std::string> naechste(std::string_view name);
 
-} // namespace wirkpult::tastennamen
+} // namespace wirkpult::tastenverzeichnis

@@ -32,8 +32,8 @@ std::optional<std::string> tastenname(const Tasteninfo& t);
 // Names a Qt key event; asks the window system for the unmodified character where it can.
 std::optional<std::string> tastenname(const QKeyEvent& e);
 
-// The platform half, one implementation per window system (TastePlattform_x11.cpp,
-// TastePlattform_win.cpp).
+// The platform half: TastePlattform_win.cpp, or TastePlattform_posix.cpp with its X11 and
+// Wayland parts.
 namespace tastenplattform {
 
 // Left/right name of a modifier key ("LeftShift", "RightAlt", ...) read from the native key
@@ -51,6 +51,9 @@ inline constexpr char32_t ohneName = U'\uFFFD';
 // Num Lock, and keypad is set where the native code shows a keypad key Qt did not mark.
 // nativeModifiers: the event's, which on X11 carry the layout group.
 void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers);
+
+// ergaenze for a key press under X11, from the X server's keyboard map (nothing without one).
+void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers);
 
 } // namespace tastenplattform
 } // namespace wirkpult

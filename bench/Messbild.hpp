@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace messbrett {
+namespace messbild {
 
 inline constexpr int breite = 400;
 inline constexpr int hoehe = 500;
@@ -65,12 +65,12 @@ inline float zoomAus(const std::string& text) {
     return fehler == std::errc{} && ende == text.data() + text.size() && z >= 0.1f && z < 30.0f ? z : 0;
 }
 
-class Brett {
+class Bild {
 public:
     float zoom = 1;
     int x = startX, y = startY; // the square's top-left corner
 
-    Brett() { umriss(true); }
+    Bild() { umriss(true); }
 
     // A key's text: one of the game's eight letters moves the square within the game's bounds;
     // the cells that changed, empty for any other key or a move that is not taken.
@@ -142,4 +142,4 @@ private:
     mutable std::vector<int> spalten_;
 };
 
-} // namespace messbrett
+} // namespace messbild

@@ -1,10 +1,10 @@
-#include "Tastennamen.hpp"
+#include "Tastenverzeichnis.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-namespace wirkpult::tastennamen {
+namespace wirkpult::tastenverzeichnis {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::vector<std::string> naechste(std::string_view name) {
     return beste;
 }
 
-} // namespace wirkpult::tastennamen
+} // namespace wirkpult::tastenverzeichnis

@@ -1,4 +1,4 @@
-#include "wirkpult/qt/Tastenname.hpp"
+#include "wirkpult/qt/Tastenbenennung.hpp"
 
 #include <QKeyEvent>
 

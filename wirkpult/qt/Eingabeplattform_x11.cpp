@@ -1,11 +1,11 @@
-// The board's input on X11 (Brettplattform.hpp); Brettplattform_win.cpp has that of Windows.
+// The board's input on X11 (Eingabeplattform.hpp); Eingabeplattform_win.cpp has that of Windows.
 // The same build also runs under Wayland on another Qt platform, which has neither quirk.
-#include "wirkpult/qt/Brettplattform.hpp"
+#include "wirkpult/qt/Eingabeplattform.hpp"
 #include "wirkpult/qt/X11Bibliothek.hpp"
 
 #include <QWheelEvent>
 
-namespace wirkpult::brettplattform {
+namespace wirkpult::eingabeplattform {
 
 QPoint radwinkel(const QWheelEvent& e) {
     // On X11 Qt hands a wheel turned with Alt held on as a sideways one; undo that, Alt has
@@ -23,4 +23,4 @@ bool wiederholungAlsPaar() {
     return aufX11;
 }
 
-} // namespace wirkpult::brettplattform
+} // namespace wirkpult::eingabeplattform

@@ -1,4 +1,4 @@
-#include "Brett.hpp"
+#include "Brettansicht.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@
 
 #include "wirkpult/Bildpunkt.hpp"
 
-#include "Brettplattform.hpp"
+#include "Eingabeplattform.hpp"
 
 namespace wirkpult {
 
@@ -61,10 +61,10 @@ int geraetepunkte(int einheiten, qreal dpr) noexcept {
     return static_cast<int>(std::min(p, static_cast<double>(QWIDGETSIZE_MAX)));
 }
 
-Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
+Brettansicht::Brettansicht(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
              std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
     : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), eingang_(std::move(eingang)),
-      umschalter_(std::move(umschalter)), lage_(std::make_shared<Brettlage>()) {
+      umschalter_(std::move(umschalter)), lage_(std::make_shared<Ansichtslage>()) {
     // Every pixel is painted from the picture, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +83,7 @@ Brett::Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::sha
 // board, the refresh computes at once and asks for the pixels of the cells that took another
 // value. A new zoom or size recomputes everything.
 
-QRect Brett::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
+QRect Brettansicht::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
     if (p.leer()) return {};
     // Whole units around the device pixels, for any pixel ratio.
     const int x0 = static_cast<int>(std::floor(p.x0 / dpr)), y0 = static_cast<int>(std::floor(p.y0 / dpr));
@@ -91,7 +91,7 @@ QRect Brett::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)) & rect();
 }
 
-void Brett::aktualisiere() {
+void Brettansicht::aktualisiere() {
     const qreal dpr = devicePixelRatioF();
     if (lage_->ganz.load() || !synchron_ || bild_.isNull() || mal_->Zoom.load() != bildZoom_ ||
         bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))
@@ -110,7 +110,7 @@ void Brett::aktualisiere() {
     if (!r.isEmpty()) update(r);
 }
 
-void Brett::paintEvent(QPaintEvent* e) {
+void Brettansicht::paintEvent(QPaintEvent* e) {
     const qreal dpr = devicePixelRatioF();
     const int b = geraetepunkte(width(), dpr);
     const int h = geraetepunkte(height(), dpr);
@@ -148,7 +148,7 @@ void Brett::paintEvent(QPaintEvent* e) {
     }
 }
 
-void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
+void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
     // One moment's cells and zoom, straight into the copy that the picture is computed from:
     // all of them the first time, then the changed ones alone. A surface busy for longer than
     // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
@@ -205,92 +205,92 @@ void Brett::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
     if (beobachter_ && frisch) beobachter_(bild_, zoom);
 }
 
-void Brett::merkeGeometrie() {
+void Brettansicht::merkeGeometrie() {
     std::lock_guard l(lage_->sperre);
     lage_->groesse = {static_cast<float>(width()), static_cast<float>(height())};
     lage_->ort = {static_cast<float>(x()), static_cast<float>(y())};
 }
 
-void Brett::resizeEvent(QResizeEvent*) {
+void Brettansicht::resizeEvent(QResizeEvent*) {
     merkeGeometrie(); // the next paint sees the new size and computes the picture anew
     eingang_->Flaeche(static_cast<float>(width()), static_cast<float>(height()));
 }
 
-void Brett::moveEvent(QMoveEvent*) { merkeGeometrie(); }
+void Brettansicht::moveEvent(QMoveEvent*) { merkeGeometrie(); }
 
-void Brett::showEvent(QShowEvent*) {
+void Brettansicht::showEvent(QShowEvent*) {
     merkeGeometrie();
     std::lock_guard l(lage_->sperre);
     lage_->sichtbar = true;
 }
 
-void Brett::hideEvent(QHideEvent* e) {
+void Brettansicht::hideEvent(QHideEvent* e) {
     if (e->spontaneous()) return; // the window was minimised; the board is still shown in it
     std::lock_guard l(lage_->sperre);
     lage_->sichtbar = false;
 }
 
-void BrettRaster::Move(Ort o) {
+void AnsichtRaster::Move(Ort o) {
     const int x = ganzeEinheiten(o.X), y = ganzeEinheiten(o.Y);
     tor_->reiche(brett_, [b = brett_, x, y] { b->move(x, y); });
 }
 
-void BrettRaster::Resize(Masse m) {
+void AnsichtRaster::Resize(Masse m) {
     const int w = std::max(0, ganzeEinheiten(m.W)), h = std::max(0, ganzeEinheiten(m.H));
     tor_->reiche(brett_, [b = brett_, w, h] { b->resize(w, h); });
     lage_->AllesAuffrischen();
 }
 
-void BrettRaster::Hide() {
+void AnsichtRaster::Hide() {
     tor_->reiche(brett_, [b = brett_] { b->hide(); });
 }
 
-void BrettRaster::Show() {
+void AnsichtRaster::Show() {
     tor_->reiche(brett_, [b = brett_] { b->show(); });
 }
 
-Ort BrettRaster::Position() const {
+Ort AnsichtRaster::Position() const {
     std::lock_guard l(lage_->sperre);
     return lage_->ort;
 }
 
-Masse BrettRaster::Size() const {
+Masse AnsichtRaster::Size() const {
     std::lock_guard l(lage_->sperre);
     return lage_->groesse;
 }
 
-bool BrettRaster::Visible() const {
+bool AnsichtRaster::Visible() const {
     std::lock_guard l(lage_->sperre);
     return lage_->sichtbar;
 }
 
 // ---- pointer ---------------------------------------------------------------------------
 
-bool Brett::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
+bool Brettansicht::drueber(QPointF p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < width() && p.y() < height(); }
 
 // A second quick press arrives as a double click, which QWidget hands on to this handler:
 // it is simply another press.
-void Brett::mousePressEvent(QMouseEvent* e) {
+void Brettansicht::mousePressEvent(QMouseEvent* e) {
     e->accept();
     if (drueber(e->position())) setFocus(Qt::MouseFocusReason);
     eingang_->Druck(knopfVon(e->button()), ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
-void Brett::mouseMoveEvent(QMouseEvent* e) {
+void Brettansicht::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
     eingang_->Bewegung(ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
-void Brett::mouseReleaseEvent(QMouseEvent* e) {
+void Brettansicht::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     fokusBeimLoslassen(this, *e);
     eingang_->Los(knopfVon(e->button()), ortVon(e->position()), ortVon(e->scenePosition()));
 }
 
-void Brett::wheelEvent(QWheelEvent* e) {
+void Brettansicht::wheelEvent(QWheelEvent* e) {
     e->accept();
     // Eighths of a degree, a notch of a standard wheel is 120; Alt has no part in the steps.
-    const QPoint winkel = brettplattform::radwinkel(*e);
+    const QPoint winkel = eingabeplattform::radwinkel(*e);
     eingang_->Rad(winkel.y(), winkel.x(), e->modifiers() & Qt::ShiftModifier, ortVon(e->position()),
                   ortVon(e->scenePosition()));
 }
@@ -300,7 +300,7 @@ void Brett::wheelEvent(QWheelEvent* e) {
 // The window's key filter (Tastatur) has told the board's way in of every key before it gets
 // here; the board only takes the keys, and Tab moves the focus on after it was heard.
 
-bool Brett::event(QEvent* e) {
+bool Brettansicht::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::ShortcutOverride:
         // Every key goes to the board, Control combinations included.
@@ -323,8 +323,8 @@ bool Brett::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void Brett::keyPressEvent(QKeyEvent* e) { e->accept(); }
+void Brettansicht::keyPressEvent(QKeyEvent* e) { e->accept(); }
 
-void Brett::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+void Brettansicht::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
 
 } // namespace wirkpult

@@ -1,13 +1,13 @@
 // What the board's input handling asks of the window system where Qt's events differ from one
-// to another; one implementation per window system (Brettplattform_x11.cpp,
-// Brettplattform_win.cpp).
+// to another; one implementation per window system (Eingabeplattform_x11.cpp,
+// Eingabeplattform_win.cpp).
 #pragma once
 
 #include <QPoint>
 
 QT_FORWARD_DECLARE_CLASS(QWheelEvent)
 
-namespace wirkpult::brettplattform {
+namespace wirkpult::eingabeplattform {
 
 // The wheel's turn in eighths of a degree (QWheelEvent::angleDelta) as the user made it: the
 // modifiers held have no part in its direction.
@@ -18,4 +18,4 @@ QPoint radwinkel(const QWheelEvent& e);
 // timestamp of the same key's release is one.
 bool wiederholungAlsPaar();
 
-} // namespace wirkpult::brettplattform
+} // namespace wirkpult::eingabeplattform

@@ -24,7 +24,7 @@
 namespace wirkpult {
 
 // What other threads may touch of the board widget; it outlives the widget.
-struct Brettlage {
+struct Ansichtslage {
     std::atomic<bool> verlangt{true};  // the picture is to be computed anew
     std::atomic<bool> ganz{true};      // ... all of it, not only where cells changed
     std::shared_ptr<Anstoss> anstoss;  // one queued repaint for any number of requests
@@ -47,14 +47,14 @@ struct Brettlage {
     }
 };
 
-class Brett : public QWidget {
+class Brettansicht : public QWidget {
 public:
-    Brett(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
+    Brettansicht(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
           std::shared_ptr<Umschalter> umschalter, QWidget* eltern = nullptr);
     // The window's keys, which tell whether a Tab on the board repeats.
     void KenneTastatur(std::shared_ptr<Tastatur> t) { tastatur_ = std::move(t); }
 
-    const std::shared_ptr<Brettlage>& Lage() const noexcept { return lage_; }
+    const std::shared_ptr<Ansichtslage>& Lage() const noexcept { return lage_; }
     // How often the picture has been computed so far.
     std::uint64_t Berechnungen() const noexcept { return berechnungen_.load(); }
     // The picture last computed, as it is painted (GUI thread only).
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<Eingang> eingang_; // GUI thread only
     std::shared_ptr<Umschalter> umschalter_;
     std::shared_ptr<Tastatur> tastatur_;
-    std::shared_ptr<Brettlage> lage_;
+    std::shared_ptr<Ansichtslage> lage_;
 
     std::atomic<std::uint64_t> berechnungen_{0};
     Bildrechnung rechnung_; // the snapshot of each recomputation and the plans for the image
@@ -112,9 +112,9 @@ private:
 
 // The surface's raster: the board widget, reached through the window's gate. Answers from the
 // geometry last seen, so it never waits for the GUI thread.
-class BrettRaster : public RasterInterface {
+class AnsichtRaster : public RasterInterface {
 public:
-    BrettRaster(Brett* brett, std::shared_ptr<Tor> tor) : brett_(brett), tor_(std::move(tor)), lage_(brett->Lage()) {}
+    AnsichtRaster(Brettansicht* brett, std::shared_ptr<Tor> tor) : brett_(brett), tor_(std::move(tor)), lage_(brett->Lage()) {}
     void Refresh() override { lage_->Auffrischen(); }
     Masse MinSize() const override { return {1, 1}; }
     void Move(Ort o) override;
@@ -126,9 +126,9 @@ public:
     bool Visible() const override;
 
 private:
-    Brett* brett_; // touched on the GUI thread only, through the gate
+    Brettansicht* brett_; // touched on the GUI thread only, through the gate
     std::shared_ptr<Tor> tor_;
-    std::shared_ptr<Brettlage> lage_;
+    std::shared_ptr<Ansichtslage> lage_;
 };
 
 // A coordinate in units as a whole number of units for Qt: rounded half up, NaN as 0, and
