@@ -1,6 +1,6 @@
 // The test bench's driver: it builds the board, starts the routine, waits for the board to
 // rest, hands the test's input to the board's way in and reads the board back. Its parts are in
-// wirkpult/pruefstand/: the shared state (Kern), the stand-ins for the window's parts, the hand
+// this folder: the shared state (Kern), the stand-ins for the window's parts, the hand
 // and keys, the comparisons and the end.
 #include "wirkpult/Pruefstand.hpp"
 
