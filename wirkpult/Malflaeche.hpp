@@ -64,13 +64,13 @@ public:
     void Hinzu(std::shared_ptr<Geo> o);
     // Draws Objekte, then the shapes of Klickbar, into the current matrix; no repaint.
     void AlleZeichnen();
-    // Empties Objekte and Klickbar, installs a fresh matrix, ends any drag; no repaint.
+    // Empties Objekte and Klickbar, installs a fresh matrix, ends any drag; no repaint. Abwischen:
+    // the same, then Repaint (the keyboard listeners stay). NeuZeichen: drawing on, a fresh
+    // matrix with every shape drawn again, then Repaint. Repaint: one refresh request for the
+    // raster (nothing without one).
     void ZureckSetzen();
-    // ZureckSetzen, then Repaint. The keyboard listeners stay.
     void Abwischen();
-    // Drawing on, a fresh matrix with every shape drawn again, then Repaint.
     void NeuZeichen();
-    // One refresh request for the raster; nothing without a raster.
     void Repaint();
     // Appends a keyboard listener (duplicates allowed; none is ever removed).
     void WillTasteninfo(std::shared_ptr<TastaturInterface> o);
@@ -86,7 +86,7 @@ public:
     // The per-pixel render callback: 0 black, 65535 white. w and h are not used.
     std::uint16_t zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) const;
 
-    // A consistent picture state: a copy of the cells and the zoom of one moment.
+    // A copy of the cells and the zoom of one moment.
     struct Schnappschuss {
         wirkpult::Matrix Zellen;
         float Zoom = 1.0f;
@@ -117,90 +117,71 @@ public:
     void FocusGained();
     void FocusLost();
 
-    // ---- operations for learners ----------------------------------------------------------
+    // ---- operations for learners (Wirkpult.hpp forwards to them) ---------------------------
 
-    // Registers a pointer listener (duplicates allowed; none is ever removed).
+    // A pointer listener (duplicates allowed; none is ever removed).
     void WillMausinfo(std::shared_ptr<ZeigerInterface> o);
-    // The board cell under the pointer when it was last over the board or moved with a button
-    // held (so it may lie off the board); (0, 0) before the first movement. Any thread.
+    // The cell under the pointer when it was last over the board or moved with a button held
+    // (so it may lie off the board), (0, 0) before the first movement; whether one of the
+    // three buttons is down; whether the key of this name is held now (any number at once).
+    // Any thread.
     std::int64_t MausX() const noexcept;
     std::int64_t MausY() const noexcept;
-    // Whether one of the pointer's three buttons is down.
     bool MausGedrueckt() const noexcept;
-    // Whether the key of this name (as TasteGedrueckt hears it) is held down now. Any number of
-    // keys may be held at once; a key held while the repetition of another goes on stays held.
     bool TasteGehalten(const std::string& name) const;
 
-    // Adds a single cell at (x, y), drawn and shown as Hinzu does.
+    // More shapes, each added as Hinzu adds and handed back: a cell, a line with both ends,
+    // filled shapes, and circles placed by their centre.
     std::shared_ptr<Punkt> NeuerPunkt(std::int64_t x, std::int64_t y);
-    // Adds a Linie from (x1, y1) to (x2, y2), both ends drawn.
     std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-    // Removes every occurrence of o from Objekte and every draggable entry whose Objekt is o
-    // (a drag of such an entry ends, as with a wipe); then, while drawing is on, rebuilds the
-    // picture and repaints. A shape that is not on the board changes nothing.
-    void LoescheObjekt(const std::shared_ptr<Geo>& o);
-    // Puts o at (x, y) with SetX, SetY under the surface's lock, so that no redraw sees it half
-    // moved; then, while drawing is on, redraws where it was and where it is and repaints (the
-    // picture is what a full rebuild gives, at a cost that does not grow with the number of
-    // other shapes far from it). o need not be listed.
-    void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
-    // Filled shapes and circles placed by their centre, added and handed back like the others.
     std::shared_ptr<VollesRechteck> NeuesVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
     std::shared_ptr<VollerKreis> NeuerVollerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
     std::shared_ptr<Mittelkreis> NeuerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
     std::shared_ptr<VollerMittelkreis> NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r);
-    // Gives the text t new content, redrawn at once (a score that counts up).
+    // Removes every occurrence of o from Objekte and every draggable entry whose Objekt is o
+    // (a drag of it ends, as with a wipe), then redraws while drawing is on.
+    void LoescheObjekt(const std::shared_ptr<Geo>& o);
+    // Puts o at (x, y) under the surface's lock, so that no redraw sees it half moved, and
+    // redraws where it was and is while drawing is on (at a cost that does not grow with the
+    // shapes far from it). o need not be listed.
+    void VerschiebeObjektNach(const std::shared_ptr<Geo>& o, std::int64_t x, std::int64_t y);
+    // Gives the text t new content, redrawn at once.
     void AendereText(const std::shared_ptr<Text>& t, std::string text);
-    // The topmost shape whose hit test contains cell (x, y): the draggable entries' shapes lie
-    // above the other shapes, later ones above earlier ones; nullptr where there is none.
+    // The topmost shape whose hit test contains cell (x, y) (the draggable entries' shapes lie
+    // above the others, later ones above earlier ones), or nullptr.
     std::shared_ptr<Geo> ObjektBei(std::int64_t x, std::int64_t y) const;
-    // The paint layer: cells stamped onto the board that stay until Abwischen, without a shape
-    // for each (a drawing program's strokes). Male stamps cell (x, y), MaleLinie the cells of
-    // a line from (x1, y1) to (x2, y2); cells off the board are dropped.
+    // The paint layer: cells stamped onto the board until Abwischen, without a shape for each.
     void Male(std::int64_t x, std::int64_t y);
     void MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-    // false: drawing off, additions are recorded but not shown. true: NeuZeichen, so everything
-    // recorded meanwhile appears in one repaint.
+    // false: additions are recorded, not shown; true: NeuZeichen, all of it in one repaint.
     void SetZeichnen(bool an);
-    // The drawn width of a text in cells: 7 per byte less the blank column after the last one,
-    // 0 for the empty text (saturating, for texts beyond any real size).
+    // 7 cells per byte less the blank column after the last one; 0 for "" (saturating).
     static std::int64_t Textlaenge(const std::string& text);
-
-    // Appends a draggable entry for o under name to Klickbar and, while drawing is on, draws o
-    // and repaints; o does not go into Objekte. Without a receiver (nullptr) the entry gets a
-    // Ziehbar of its own, which accepts every step. Returns the entry; none for a missing o.
+    // Appends a draggable entry for o (not to Objekte) and draws it while drawing is on; without
+    // a receiver the entry gets a Ziehbar, which accepts every step. None for a missing o.
     std::shared_ptr<Verschiebbar> NeuesElementHinzu(std::string name, std::shared_ptr<Geo> o,
                                                     std::shared_ptr<MausInterface> empfaenger = nullptr);
 
-    // Interactive shapes. Each call waits until the user has placed the shape with the mouse,
-    // adds it to Objekte like Hinzu and returns it. While a placing waits, taps, drags and the
-    // keys of a text being typed go to it and not to the draggable entries or the listeners;
-    // the shape is shown while it is dragged, on top of the board (also while drawing is off:
-    // the picture is then rebuilt from everything recorded). A tap places the one-cell form of
-    // any shape. Placings from several threads take turns. Called from a keyboard listener or
-    // mouse receiver, that is on the thread whose input the placing waits for, the call
-    // returns nullptr at once instead of waiting forever.
-
-    // Tap where the point goes, or drag it there and release.
+    // Interactive shapes: each waits until the user has placed the shape with the mouse, adds it
+    // like Hinzu and returns it. Meanwhile taps, drags and a text's keys go to the placing, which
+    // is shown on top of the board (also while drawing is off); a tap places the one-cell form;
+    // placings from several threads take turns. From a listener or receiver (the thread whose
+    // input it would wait for) nullptr at once. Point: tap, or drag and release. Line: press at
+    // one end, drag to the other. Circle: press at the centre, drag out the radius (rounded).
+    // Rectangle: corner to corner. Text: tap at the baseline's start (again to move it), type,
+    // Return ends; letters small, a Shift before one makes a capital, CapsLock toggles, digits,
+    // "Space" and punctuation give their character, "BackSpace" removes one, other keys are
+    // swallowed, and no key reaches a listener while typing.
     std::shared_ptr<Punkt> NeuerPunktInteraktiv();
-    // Press at one end, drag, release at the other.
     std::shared_ptr<Linie> NeueLinieInteraktiv();
-    // Press at the centre and drag: the radius is the distance to the pointer, rounded.
     std::shared_ptr<Kreis> NeuerKreisInteraktiv();
-    // Press at one corner, drag to the opposite one (in any direction), release.
     std::shared_ptr<Rechteck> NeuesRechteckInteraktiv();
-    // Tap at the start of the baseline (a later tap moves it), then type; Return ends the text.
-    // Letters come small, a Shift key before one makes it a capital, CapsLock switches capitals
-    // on and off; digits, "Space" and punctuation keys give their character, "BackSpace"
-    // removes the last one, other keys are swallowed. While typing, no key reaches a listener.
     std::shared_ptr<Text> NeuerTextInteraktiv();
-    // Whether an interactive shape is waiting to be placed.
+    // Whether an interactive shape waits to be placed.
     bool WartetAufPlatzierung() const;
 
-    // The surface's engine: its lock's helpers, the shape index, the paint layer, the placing
-    // waited for, the pointer's and the keys' state, and the operations the window layers and
-    // the board object use besides the ones above. Declared in a header the library keeps to
-    // itself.
+    // The surface's engine (the index, the paint layer, the placing, the pointer's and keys'
+    // state, what the window layers use besides the above), in a header the library keeps.
     class Innen;
     Innen& innen() const noexcept { return *innen_; }
 
