@@ -5,12 +5,15 @@
 // in place, the shape at a cell, the paint layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "referenz/Formen.hpp"
 #include "wirkpult/Wirkpult.hpp"
+#include "wirkpult/flaeche/Formindex.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 #include "Attrappen.hpp"
 
@@ -212,6 +215,33 @@ TEST(Neuzeichnen, ShapesComeBackToBeMovedChangedAndFound) {
     EXPECT_EQ(wp.ObjektBei(399, 0), nullptr);
     wp.LoescheObjekt(r);
     EXPECT_EQ(wp.ObjektBei(115, 115), nullptr);
+}
+
+// Shapes that move to and fro for long, over a board crowded enough that a redraw gives up on
+// the index now and then: what the index keeps of where the shapes lie stays within a bound of
+// what the board holds, and the picture stays what a full redraw gives, sweeps and all.
+TEST(Neuzeichnen, ShapesMovedForLongKeepTheIndexSmallAndThePictureRight) {
+    auto mal = NewMalflaeche();
+    mal->SetzeRaster(std::make_shared<attrappe::Raster>());
+    for (int i = 0; i < 150; ++i) mal->NeuerKreis(10 + (i % 15) * 25, 10 + (i / 15) * 45, 10);
+    for (int i = 0; i < 2000; ++i) mal->NeuerPunkt((i * 37) % 400, (i * 91) % 500);
+    const auto balken = mal->NeuesVollesRechteck(0, 0, 40, 480);
+    const auto punkt = mal->NeuerPunkt(0, 0);
+    const std::size_t vorher = mal->innen().index_->eintraege();
+    std::size_t hoechstens = 0;
+    for (int zug = 0; zug < 20'000; ++zug) {
+        const int x = zug % 720;
+        mal->VerschiebeObjektNach(balken, x < 360 ? x : 719 - x, 5);
+        mal->VerschiebeObjektNach(punkt, (zug * 7) % 400, (zug * 13) % 500);
+        hoechstens = std::max(hoechstens, mal->innen().index_->eintraege());
+        if (zug % 4999 == 0) {
+            ASSERT_EQ(unterschied(*mal->Matrix, ganzGezeichnet(*mal, Matrix{})), "") << "move " << zug;
+        }
+    }
+    // Twice the live entries and a tile's worth each, however many moves: without the sweeps
+    // every move left the bar's box in the tiles no search read.
+    EXPECT_LE(hoechstens, 2 * vorher + 800 + 2 * 32 * 4) << "entries at the start: " << vorher;
+    EXPECT_EQ(unterschied(*mal->Matrix, ganzGezeichnet(*mal, Matrix{})), "");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// A long game: a million moves (fewer under the sanitizers) through the game's keyboard
-// listener on a board without a window. Each move wipes the board and draws it anew, so the shapes and the matrix of the
-// board before must be released: the resident set stays flat, and the shapes of an earlier
-// board are gone. Under LeakSanitizer the same run also shows nothing unreachable at exit.
+// Two long runs on a board without a window, the resident set flat in each. "spiel" (the
+// default): a million moves (fewer under the sanitizers) through the game's keyboard listener;
+// each move wipes the board and draws it anew, so the shapes and the matrix of the board before
+// must be released, and the shapes of an earlier board are gone. "balken": a bar swept to and
+// fro over a board of 150 circles and 2000 points, moved in place each time, so what the board
+// keeps of where its shapes lie must not grow with the moves. Under LeakSanitizer the same runs
+// also show nothing unreachable at exit.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -98,7 +101,41 @@ int fehler(const std::string& was) {
 
 } // namespace
 
-int main() {
+// The bar's run: the board holds the same shapes all along, only the bar moves.
+int balkenLauf() {
+    static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
+    wp->Mal = wirkpult::NewMalflaeche();
+    for (int i = 0; i < 150; ++i) wp->NeuerKreis(10 + (i % 15) * 25, 10 + (i / 15) * 45, 10);
+    for (int i = 0; i < 2000; ++i) wp->NeuerPunkt((i * 37) % 400, (i * 91) % 500);
+    const auto balken = wp->NeuesVollesRechteck(0, 0, 40, 480);
+    const long zuege = zugzahl() / 5;
+    const long aufwaermen = zuege / 50;
+    std::int64_t amAnfang = -1, hoechstens = -1;
+    for (long zug = 0; zug < zuege; ++zug) {
+        const long x = zug % 720; // 0 .. 359 to the right, then back
+        wp->VerschiebeObjektNach(balken, x < 360 ? x : 719 - x, 5);
+        if (zug >= aufwaermen && zug % 1000 == 0) {
+            const std::int64_t kib = residentKiB();
+            if (amAnfang < 0) amAnfang = kib;
+            hoechstens = std::max(hoechstens, kib);
+        }
+    }
+    const std::int64_t amEnde = residentKiB();
+    hoechstens = std::max(hoechstens, amEnde);
+    std::printf("%ld moves of the bar; resident set after %ld moves %lld KiB, at the end %lld KiB, at most %lld KiB\n",
+                zuege, aufwaermen, static_cast<long long>(amAnfang), static_cast<long long>(amEnde),
+                static_cast<long long>(hoechstens));
+#ifdef SOAK_ASAN
+    std::printf("resident set not compared under AddressSanitizer\n");
+#else
+    if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
+    if (hoechstens - amAnfang > spielraumKiB)
+        return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
+#endif
+    return 0;
+}
+
+int spielLauf() {
     // The board of a run lives as long as the process, as under the window.
     static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
     wp->Mal = wirkpult::NewMalflaeche();
@@ -160,4 +197,11 @@ int main() {
         return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
 #endif
     return 0;
+}
+
+int main(int argc, char** argv) {
+    const std::string lauf = argc > 1 ? argv[1] : "spiel";
+    if (lauf == "balken") return balkenLauf();
+    if (lauf == "spiel") return spielLauf();
+    return fehler("unknown run " + lauf + " (spiel or balken)");
 }

@@ -98,7 +98,16 @@ void Formindex::leere() {
     frei_.clear();
     nachForm_.clear();
     for (auto& k : kacheln_) k.clear();
+    eintraege_ = lebend_ = 0;
 }
+
+namespace {
+// How many tiles a box covers.
+std::size_t kachelnVon(const Bereich& b) {
+    if (b.leer()) return 0;
+    return static_cast<std::size_t>((b.y1 / kachel - b.y0 / kachel + 1) * (b.x1 / kachel - b.x0 / kachel + 1));
+}
+} // namespace
 
 void Formindex::lege(std::uint32_t p) {
     const Platz& pl = plaetze_[p];
@@ -106,6 +115,29 @@ void Formindex::lege(std::uint32_t p) {
     for (std::int64_t ky = pl.rahmen.y0 / kachel; ky <= pl.rahmen.y1 / kachel; ++ky)
         for (std::int64_t kx = pl.rahmen.x0 / kachel; kx <= pl.rahmen.x1 / kachel; ++kx)
             kacheln_[static_cast<std::size_t>(ky * kachelnQuer + kx)].push_back({p, pl.stand});
+    const std::size_t n = kachelnVon(pl.rahmen);
+    eintraege_ += n;
+    lebend_ += n;
+    // Stale entries go while a tile is read, but a tile may go unread for long (a search that
+    // stops early, a part of the board no change reaches) while shapes move to and fro across
+    // it. Once they outnumber the live ones, every tile is swept: the entries stay within twice
+    // what the board holds, at a cost spread over the moves that made them.
+    if (eintraege_ > 2 * lebend_ + kacheln_.size()) kehre();
+}
+
+void Formindex::vergiss(const Platz& pl) { lebend_ -= kachelnVon(pl.rahmen); }
+
+void Formindex::kehre() {
+    for (auto& k : kacheln_) {
+        const auto weg = std::remove_if(k.begin(), k.end(), [this](const Eintrag& e) {
+            const Platz& pl = plaetze_[e.platz];
+            return e.stand != pl.stand || !pl.form;
+        });
+        k.erase(weg, k.end());
+        // A tile that once held many shapes gives its room back.
+        if (k.capacity() > 2 * k.size() + 16) k.shrink_to_fit();
+    }
+    eintraege_ = lebend_;
 }
 
 std::uint32_t Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) {
@@ -135,6 +167,7 @@ std::uint32_t Formindex::fuege(const std::shared_ptr<Geo>& g, const Bereich& b) 
 void Formindex::setzePlatz(std::uint32_t p, const Bereich& b) {
     Platz& pl = plaetze_[p];
     if (pl.rahmen == b) return;
+    vergiss(pl);
     pl.rahmen = b;
     ++pl.stand;
     lege(p);
@@ -144,6 +177,7 @@ void Formindex::entferne(const Geo* g) {
     const auto da = nachForm_.find(g);
     if (da == nachForm_.end()) return;
     Platz& pl = plaetze_[da->second];
+    vergiss(pl);
     pl.form.reset();
     ++pl.stand; // its entries in the tiles are stale from now on
     pl.anzahl = 0;
@@ -181,6 +215,7 @@ bool Formindex::in(const Bereich& b, std::vector<std::shared_ptr<Geo>>& aus, std
                 pl.gesehen = suche;
                 if (++gefunden <= hoechstens) aus.push_back(pl.form);
             }
+            eintraege_ -= k.size() - behalten;
             k.resize(behalten);
             if (gefunden > hoechstens) return false;
         }

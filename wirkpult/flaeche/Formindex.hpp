@@ -46,6 +46,9 @@ public:
     // Every listed shape, once.
     void alle(std::vector<std::shared_ptr<Geo>>& aus) const;
     std::size_t groesse() const noexcept { return nachForm_.size(); }
+    // The entries in the tiles, stale ones included: never more than about twice the live
+    // ones, however often the shapes move.
+    std::size_t eintraege() const noexcept { return eintraege_; }
 
 private:
     struct Platz {
@@ -60,12 +63,18 @@ private:
         std::uint32_t stand;
     };
     void lege(std::uint32_t p);
+    // p's box leaves the live entries (it moves, or goes).
+    void vergiss(const Platz& pl);
+    // Every tile swept of its stale entries.
+    void kehre();
 
     std::vector<Platz> plaetze_;
     std::vector<std::uint32_t> frei_;
     std::unordered_map<const Geo*, std::uint32_t> nachForm_;
     std::vector<std::vector<Eintrag>> kacheln_;
     std::uint64_t suche_ = 0;
+    std::size_t eintraege_ = 0; // entries in the tiles
+    std::size_t lebend_ = 0;    // of them, those of the shapes' present boxes
 };
 
 } // namespace wirkpult
