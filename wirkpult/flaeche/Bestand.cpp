@@ -22,8 +22,7 @@ namespace wirkpult {
 
 using namespace flaeche;
 
-void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
-    Innen& innen = *innen_; innen.hinzu(std::move(o), "Hinzu"); }
+void Malflaeche::Hinzu(std::shared_ptr<Geo> o) { innen_->hinzu(std::move(o), "Hinzu"); }
 
 bool Malflaeche::Innen::hinzu(std::shared_ptr<Geo> o, const char* op) {
     if (!o) {
@@ -260,8 +259,7 @@ void Malflaeche::Innen::stemple(const char* op, const Geo& form) {
     auffrischen();
 }
 
-void Malflaeche::Male(std::int64_t x, std::int64_t y) {
-    Innen& innen = *innen_; innen.stemple("Male", Punkt(x, y)); }
+void Malflaeche::Male(std::int64_t x, std::int64_t y) { innen_->stemple("Male", Punkt(x, y)); }
 
 void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     Innen& innen = *innen_;

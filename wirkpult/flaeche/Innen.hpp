@@ -87,8 +87,11 @@ public:
     // The wheel's notches with the cell the pointer was over when the wheel turned (the turn
     // itself may change the zoom before this runs).
     void zeigerRad(std::int64_t schritte, std::int64_t x, std::int64_t y);
-    // A key's name goes down or up; going up, it tells the listeners that hear releases.
+    // A key's name goes down or up; going up, it tells the listeners that heard its press and
+    // hear releases.
     void tasteGehalten(const std::string& name, bool unten);
+    // The listeners that the key routine gave a press of this key to (with sperre held).
+    void gehoert(const std::string& name, const std::vector<std::shared_ptr<TastaturInterface>>& hoerer);
 
     // ---- the surface's own work -----------------------------------------------------------
 
@@ -152,6 +155,10 @@ public:
     std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
     mutable std::mutex tastenSperre_;
     std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
+    // Who heard the press of each key and of each button not yet released: they hear the
+    // release. Guarded by sperre.
+    std::vector<std::pair<std::string, std::vector<std::shared_ptr<TastaturInterface>>>> tastenHoerer_;
+    std::array<std::vector<std::shared_ptr<ZeigerInterface>>, 3> knopfHoerer_;
     // The drawing: the shapes filed by where they draw, the paint layer, and a count of the
     // changes, guarded by sperre; zeichner_ lets one redraw in pieces run at a time.
     std::unique_ptr<Formindex> index_, reserve_; // the index, and a spare one to build anew

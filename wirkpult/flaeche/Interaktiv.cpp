@@ -60,8 +60,7 @@ std::shared_ptr<T> Malflaeche::Innen::platziere(Platzart art, const char* op) {
     return std::static_pointer_cast<T>(p->Form());
 }
 
-bool Malflaeche::WartetAufPlatzierung() const {
-    Innen& innen = *innen_; return innen.platzWartet_.load(); }
+bool Malflaeche::WartetAufPlatzierung() const { return innen_->platzWartet_.load(); }
 
 std::shared_ptr<Punkt> Malflaeche::NeuerPunktInteraktiv() {
     return innen_->platziere<Punkt>(Platzart::Punkt, "NeuerPunktInteraktiv");

@@ -34,6 +34,7 @@ void Malflaeche::taste(const TastenEreignis& k) {
             innen.tippSchlucken_ = false;
             if (innen.platz_ && innen.platz_->Taste(k.Name)) return innen.platzWeiter(w);
             hoerer = Tasteninteressiert;
+            innen.gehoert(k.Name, hoerer);
         }
         // One listener's exception does not keep the key from the others.
         for (const auto& h : hoerer)

@@ -2,6 +2,7 @@
 // them (the pointer listeners, the releases), kept from what the board's way in tells on the
 // event thread.
 #include <algorithm>
+#include <utility>
 
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/flaeche/Aufruf.hpp"
@@ -21,6 +22,8 @@ unsigned knopfBit(const std::string& knopf) {
     return 0;
 }
 
+// The place of a button's bit among the three.
+std::size_t knopfStelle(unsigned bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
 } // namespace
 
 void Malflaeche::Innen::zeiger(const ZeigerEreignis& pe, float z, unsigned unten, unsigned oben, const char* wo,
@@ -36,13 +39,19 @@ void Malflaeche::Innen::zeiger(const ZeigerEreignis& pe, float z, unsigned unten
             mausX_ = cx;
             mausY_ = cy;
             knoepfe_ = (knoepfe_ | unten) & ~oben;
-            if (platz_) {
+            if (oben) {
+                // A release goes to the listeners that heard its press, whatever came between
+                // (a placing that began meanwhile): a press heard is released once.
+                hoerer = std::exchange(knopfHoerer_[knopfStelle(oben)], {});
+            } else if (platz_) {
                 // A shape being placed starts where the button went down, not where the pointer
                 // first moved to. The pointer is the placing's meanwhile.
                 if (unten) platz_->Druck(cx, cy);
                 return;
+            } else {
+                hoerer = zeigerHoerer_;
+                if (unten) knopfHoerer_[knopfStelle(unten)] = hoerer;
             }
-            hoerer = zeigerHoerer_;
         }
         for (const auto& h : hoerer)
             if (h) ruf(*this, wo, [&] { melde(*h, cx, cy); });
@@ -89,17 +98,36 @@ void Malflaeche::Innen::tasteGehalten(const std::string& name, bool unten) {
     }
     if (unten) return;
     alsEingabe(*this, [&] {
+        // Those that heard the key's press hear its release, also while a shape is being placed
+        // (the keys of a text being typed, its own, were heard by none).
         std::vector<std::shared_ptr<TastaturInterface>> hoerer;
         {
             Wache w(*this, "tasteGehalten");
             if (!w) return;
-            if (platz_) return; // the keys of a text being typed are its own
-            hoerer = m.Tasteninteressiert;
+            const auto da = std::find_if(tastenHoerer_.begin(), tastenHoerer_.end(),
+                                         [&](const auto& e) { return e.first == name; });
+            if (da == tastenHoerer_.end()) return;
+            hoerer = std::move(da->second);
+            tastenHoerer_.erase(da);
         }
         for (const auto& h : hoerer)
             if (auto* l = dynamic_cast<LoslassInterface*>(h.get()))
                 ruf(*this, "TasteLosgelassen", [&] { l->TasteLosgelassen(name); });
     });
+}
+
+void Malflaeche::Innen::gehoert(const std::string& name, const std::vector<std::shared_ptr<TastaturInterface>>& hoerer) {
+    {
+        // Only a key that is down comes up again (a name handed to the key routine alone has no
+        // release to wait for).
+        std::lock_guard l(tastenSperre_);
+        if (std::find(gehalten_.begin(), gehalten_.end(), name) == gehalten_.end()) return;
+    }
+    auto da = std::find_if(tastenHoerer_.begin(), tastenHoerer_.end(), [&](const auto& e) { return e.first == name; });
+    if (da == tastenHoerer_.end()) da = tastenHoerer_.insert(tastenHoerer_.end(), {name, {}});
+    // A repetition may reach listeners registered since; each hears the release once.
+    for (const auto& h : hoerer)
+        if (h && std::find(da->second.begin(), da->second.end(), h) == da->second.end()) da->second.push_back(h);
 }
 
 void Malflaeche::WillMausinfo(std::shared_ptr<ZeigerInterface> o) {
@@ -110,14 +138,11 @@ void Malflaeche::WillMausinfo(std::shared_ptr<ZeigerInterface> o) {
     innen.zeigerHoerer_.push_back(std::move(o));
 }
 
-std::int64_t Malflaeche::MausX() const noexcept {
-    Innen& innen = *innen_; return innen.mausX_.load(); }
+std::int64_t Malflaeche::MausX() const noexcept { return innen_->mausX_.load(); }
 
-std::int64_t Malflaeche::MausY() const noexcept {
-    Innen& innen = *innen_; return innen.mausY_.load(); }
+std::int64_t Malflaeche::MausY() const noexcept { return innen_->mausY_.load(); }
 
-bool Malflaeche::MausGedrueckt() const noexcept {
-    Innen& innen = *innen_; return innen.knoepfe_.load() != 0; }
+bool Malflaeche::MausGedrueckt() const noexcept { return innen_->knoepfe_.load() != 0; }
 
 bool Malflaeche::TasteGehalten(const std::string& name) const {
     Innen& innen = *innen_;
