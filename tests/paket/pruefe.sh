@@ -21,8 +21,9 @@ for kopf in "$koepfe"/*.hpp; do
   fi
 done
 # The library's inner headers stay in the build; so does the Qt layer.
-for innen in Ganzzahl Bildrechnung Bildpunkt Bilddatei Pngschreiber Dateischreiber Brettbild Ereignisfaden Platzieren Zoomregel Brettbau \
-             Geste Ausgabefang Bankuhr Kreisweg Formindex Formauskunft Meldung Tastennamen Bereich Ganz128 MalflaecheIntern; do
+for innen in Ganzzahl Bildrechnung Bildpunkt Bilddatei Pngschreiber Dateischreiber Brettbild Ereignisfaden \
+             Platzieren Zoomregel Brettbau Geste Ausgabefang Bankuhr Kreisweg Formindex Formauskunft Meldung \
+             Tastennamen Bereich Ganz128 MalflaecheIntern; do
   if [[ -e "$koepfe/$innen.hpp" ]]; then echo "the inner header $innen.hpp got installed" >&2; exit 1; fi
 done
 if [[ -e "$koepfe/qt" ]]; then echo "the Qt layer's headers got installed" >&2; exit 1; fi
