@@ -32,14 +32,16 @@ test bench for teachers' tests, a small game (wirkpult-spiel) and examples
 # Named rather than computed by dpkg-shlibdeps, which the light set of build packages lacks;
 # the package test holds the names and versions against what dpkg-shlibdeps finds the
 # programs need (here: Debian 12's). A learner's program links the static library and with
-# it Qt's widgets: Qt's development package, and the GL development files Qt's CMake package
-# looks for. The game and the examples run on Qt's shared libraries with a platform plugin
-# (X11 in qt6-qpa-plugins; Wayland in qt6-wayland). The window layer loads libX11,
+# it Qt's widgets and zlib: Qt's development package, the GL development files Qt's CMake
+# package looks for, and zlib's (its header for CMake's zlib search, the library to link). The
+# game and the examples run on Qt's shared libraries with a platform plugin (X11 in
+# qt6-qpa-plugins; Wayland in qt6-wayland) and on zlib's. The window layer loads libX11,
 # libxkbcommon and libwayland-client when it runs and does without whichever is missing. A
 # compiler and the build tools are what a learner types with, recommended, not required.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-base-dev (>= 6.4.0), libgl-dev, libqt6widgets6 (>= 6.4.0), libqt6gui6 (>= 6.4.0)"
-  "libqt6core6 (>= 6.4.0), qt6-qpa-plugins, libstdc++6 (>= 12), libgcc-s1 (>= 4.2), libc6 (>= 2.34)")
+  "qt6-base-dev (>= 6.4.0), libgl-dev, zlib1g-dev, libqt6widgets6 (>= 6.4.0), libqt6gui6 (>= 6.4.0)"
+  "libqt6core6 (>= 6.4.0), qt6-qpa-plugins, zlib1g (>= 1:1.2.11.dfsg), libstdc++6 (>= 12), libgcc-s1 (>= 4.2)"
+  "libc6 (>= 2.34)")
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "g++, cmake (>= 3.25), ninja-build, pkg-config, qt6-wayland, libx11-6, libxkbcommon0, libwayland-client0")

@@ -1,5 +1,6 @@
 #include "Kreis.hpp"
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 #include "Kreisweg.hpp"
 
@@ -27,6 +28,12 @@ void Kreis::setSymetricPixelCirle(std::int64_t x, std::int64_t y, std::int64_t x
 
 void Kreis::Zeichnen(Matrix& m) const {
     kreisweg::umriss(m, mitte(X, Radius), mitte(Y, Radius), Radius);
+}
+
+bool Kreis::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = kreisweg::rahmen(mitte(X, Radius), mitte(Y, Radius), Radius);
+    return true;
 }
 
 std::string Kreis::String() const {

@@ -26,6 +26,11 @@ struct Kreis : Punkt {
                                       Matrix& matrix) noexcept;
     // "Kreis: X Y Radius"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo).
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<Kreis> NewKreis(std::int64_t x, std::int64_t y, std::int64_t radius);

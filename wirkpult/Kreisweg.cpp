@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Formauskunft.hpp"
+
 // Arithmetic. The walk is defined over the exact integers: the centre, the mirrored cells
 // x0 +- x and the decision variable are what mathematics makes of them, never a 64-bit wrap.
 // A cell whose exact coordinates lie outside the 64-bit range is therefore off the board and
@@ -154,6 +156,11 @@ void scheibe(Matrix& m, i128 cx, i128 cy, std::int64_t r) noexcept {
         // Both on the board once the span meets it, so the cells fit 64 bits.
         for (i128 x = links; x <= rechts; ++x) m.setzePunkt(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
     }
+}
+
+Bereich rahmen(i128 cx, i128 cy, std::int64_t r) noexcept {
+    if (r < 0) return {};
+    return aufsBrett(cx - r, cy - r, cx + r, cy + r);
 }
 
 bool imKreis(i128 cx, i128 cy, std::int64_t r, std::int64_t x, std::int64_t y) noexcept {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Bereich.hpp"
 #include "Ganzzahl.hpp"
 #include "Matrix.hpp"
 
@@ -40,6 +41,10 @@ void scheibe(Matrix& m, ganz::i128 cx, ganz::i128 cy, std::int64_t r) noexcept;
 // Half the width of the filled circle of radius r in the row a rows above or below its centre
 // (0 <= a <= r): the largest distance from the centre of an outline cell in that row.
 std::uint64_t halbeBreite(std::uint64_t r, std::uint64_t a) noexcept;
+
+// The part of the board that holds the outline of radius r around (cx, cy), and so its filled
+// form; empty for a negative radius.
+Bereich rahmen(ganz::i128 cx, ganz::i128 cy, std::int64_t r) noexcept;
 
 // Whether (x, y) lies in the closed disc of radius |r| around (cx, cy), exactly.
 bool imKreis(ganz::i128 cx, ganz::i128 cy, std::int64_t r, std::int64_t x, std::int64_t y) noexcept;

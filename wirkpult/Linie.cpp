@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 
 // The walk in closed form. Let a be the longer (major) axis and b the other one, da >= db the
@@ -110,6 +111,12 @@ void Linie::Zeichnen(Matrix& m) const {
             ++s.k;
         }
     }
+}
+
+bool Linie::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = aufsBrett(X, Y, X2, Y2);
+    return true;
 }
 
 std::string Linie::String() const {

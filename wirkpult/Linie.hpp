@@ -31,6 +31,12 @@ struct Linie : Punkt, Textform {
     void Zeichnen(Matrix& m) const override;
     // "Linie: X Y X2 Y2"
     std::string String() const override;
+
+private:
+    // The library's questions (see Geo).
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    // Its Textform's, so that a type derived from it may give its own words.
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<Linie> NewLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);

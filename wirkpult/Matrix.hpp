@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace wirkpult {
 
@@ -29,6 +30,9 @@ extern const Matrix basis;
 // A fresh matrix: one block copy of basis.
 std::shared_ptr<Matrix> NewMatrix();
 
+struct Bereich;
+class Formauskunft;
+
 // Every shape: a position, a hit test, a move, and drawing into a matrix.
 class Geo {
 public:
@@ -40,6 +44,17 @@ public:
     virtual void SetY(std::int64_t y) = 0;
     virtual void Verschieben(std::int64_t x, std::int64_t y) = 0;
     virtual void Zeichnen(Matrix& m) const = 0;
+
+private:
+    // What the library asks a shape besides, through Formauskunft alone (after the operations
+    // above, so that theirs stay the slots they are). Each of the library's shapes answers for
+    // itself; any other Geo, a learner's own, keeps these answers.
+    friend class Formauskunft;
+    // Sets rahmen to the part of the board that holds every cell Zeichnen sets; false when the
+    // shape cannot tell without drawing (here: never tells).
+    virtual bool eigenerRahmen(Bereich& rahmen) const;
+    // The text form of a draggable entry's shape (here: its own Textform's, else "Geo").
+    virtual std::string eigeneTextform() const;
 };
 
 } // namespace wirkpult

@@ -1,5 +1,6 @@
 #include "Mittelkreis.hpp"
 
+#include "Formauskunft.hpp"
 #include "Kreisweg.hpp"
 
 namespace wirkpult {
@@ -10,11 +11,23 @@ bool Mittelkreis::IstEnthalten(std::int64_t x1, std::int64_t y1) const {
 
 void Mittelkreis::Zeichnen(Matrix& m) const { kreisweg::umriss(m, X, Y, Radius); }
 
+bool Mittelkreis::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = kreisweg::rahmen(X, Y, Radius);
+    return true;
+}
+
 std::string Mittelkreis::String() const {
     return beschrifte("Mittelkreis: ", {X, Y, Radius});
 }
 
 void VollerMittelkreis::Zeichnen(Matrix& m) const { kreisweg::scheibe(m, X, Y, Radius); }
+
+bool VollerMittelkreis::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = kreisweg::rahmen(X, Y, Radius);
+    return true;
+}
 
 std::string VollerMittelkreis::String() const {
     return beschrifte("VollerMittelkreis: ", {X, Y, Radius});

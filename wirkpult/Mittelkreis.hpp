@@ -24,6 +24,11 @@ struct Mittelkreis : Punkt {
     void Zeichnen(Matrix& m) const override;
     // "Mittelkreis: X Y Radius"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo).
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 // Filled as a VollerKreis: in each board row, every cell from the leftmost to the rightmost
@@ -34,6 +39,11 @@ struct VollerMittelkreis : Mittelkreis {
     void Zeichnen(Matrix& m) const override;
     // "VollerMittelkreis: X Y Radius"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo). The Mittelkreis's box: the disc lies within its outline's.
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<Mittelkreis> NewMittelkreis(std::int64_t x, std::int64_t y, std::int64_t radius);

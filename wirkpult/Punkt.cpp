@@ -1,5 +1,6 @@
 #include "Punkt.hpp"
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 
 namespace wirkpult {
@@ -8,6 +9,12 @@ void Punkt::Verschieben(std::int64_t x, std::int64_t y) {
     // Not through SetX and SetY: a shape built on Punkt may move more than its position there.
     schreibe(X, ganz::plusWrap(X, x));
     schreibe(Y, ganz::plusWrap(Y, y));
+}
+
+bool Punkt::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = aufsBrett(X, Y, X, Y);
+    return true;
 }
 
 std::string beschrifte(std::string_view titel, std::initializer_list<std::int64_t> zahlen) {

@@ -44,6 +44,10 @@ protected:
     static void schreibe(std::int64_t& feld, std::int64_t wert) noexcept {
         std::atomic_ref<std::int64_t>(feld).store(wert, std::memory_order_relaxed);
     }
+
+private:
+    // The library's question (see Geo): its cell. (Its text form is a Geo's: a point has none of its own.)
+    bool eigenerRahmen(Bereich& rahmen) const override;
 };
 
 // A shape's text form: its caption, then the numbers in decimal ("-" for negatives), parted

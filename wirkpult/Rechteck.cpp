@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 
 // The far edges X + Breite and Y + Hoehe are taken exactly (128 bits), never wrapped: an edge
@@ -38,6 +39,12 @@ void Rechteck::Zeichnen(Matrix& m) const {
         setze(m, links, j);
         setze(m, rechts, j);
     }
+}
+
+bool Rechteck::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    rahmen = aufsBrett(X, Y, i128{X} + Breite, i128{Y} + Hoehe);
+    return true;
 }
 
 std::string Rechteck::String() const {

@@ -23,6 +23,11 @@ struct Rechteck : Punkt {
     void Zeichnen(Matrix& m) const override;
     // "Rechteck: X Y Breite Hoehe"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo).
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);

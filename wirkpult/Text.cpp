@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 
 // Positions are taken exactly (128 bits): byte n stands at columns X + 7n to X + 7n + 5 and
@@ -52,6 +53,18 @@ void Text::Zeichnen(Matrix& m) const {
             for (unsigned bits = g[k]; bits != 0; bits &= bits - 1)
                 m.setzePunkt(spalte0 + static_cast<std::int64_t>(k), zeile0 + std::countr_zero(bits));
     }
+}
+
+bool Text::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    if (Text.empty()) {
+        rahmen = {};
+        return true;
+    }
+    // Byte n stands in columns X + 7n to X + 7n + 5, rows Y - 8 to Y - 1.
+    const i128 n = static_cast<i128>(Text.size());
+    rahmen = aufsBrett(X, i128{Y} - glyphenZeilen, i128{X} + vorschub * n - 2, i128{Y} - 1);
+    return true;
 }
 
 std::string Text::String() const { return beschrifte("Text: ", {X, Y}) + " " + Text; }

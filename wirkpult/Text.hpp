@@ -26,6 +26,11 @@ struct Text : Punkt {
     void Zeichnen(Matrix& m) const override;
     // "Text: X Y " followed by the text itself
     std::string String() const;
+
+private:
+    // The library's questions (see Geo).
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s);

@@ -19,8 +19,9 @@ struct Verschiebbar {
     std::string String() const;
 };
 
-// The text form of a shape: that of a circle, rectangle or text, or its own Textform;
-// "Geo" for one without either.
+// The text form of a shape, as its type gives it: that of each of the library's shapes but
+// the point (and of a type derived from one of them), or its own Textform; "Geo" for one
+// without either, a point and no shape at all among them.
 std::string TextformVon(const Geo* g);
 // The text form of a receiver: its own Textform, else "MausInterface".
 std::string TextformVon(const MausInterface* m);

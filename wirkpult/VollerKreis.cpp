@@ -1,5 +1,6 @@
 #include "VollerKreis.hpp"
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 #include "Kreisweg.hpp"
 
@@ -8,6 +9,13 @@ namespace wirkpult {
 void VollerKreis::Zeichnen(Matrix& m) const {
     const ganz::i128 r = Radius;
     kreisweg::scheibe(m, X + r, Y + r, Radius);
+}
+
+bool VollerKreis::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    const ganz::i128 r = Radius;
+    rahmen = kreisweg::rahmen(X + r, Y + r, Radius);
+    return true;
 }
 
 std::string VollerKreis::String() const {

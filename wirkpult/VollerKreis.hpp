@@ -19,6 +19,11 @@ struct VollerKreis : Kreis {
     void Zeichnen(Matrix& m) const override;
     // "VollerKreis: X Y Radius"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo). The Kreis's box: the disc lies within its outline's.
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<VollerKreis> NewVollerKreis(std::int64_t x, std::int64_t y, std::int64_t radius);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Formauskunft.hpp"
 #include "Ganzzahl.hpp"
 
 namespace wirkpult {
@@ -20,6 +21,13 @@ void VollesRechteck::Zeichnen(Matrix& m) const {
     const i128 unten = std::min<i128>(static_cast<i128>(Y) + Hoehe, wirkpult::Hoehe - 1);
     for (i128 x = links; x <= rechts; ++x)
         for (i128 y = oben; y <= unten; ++y) m.setzePunkt(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
+}
+
+bool VollesRechteck::eigenerRahmen(Bereich& rahmen) const {
+    if (!nurSelbst(*this)) return false;
+    using ganz::i128;
+    rahmen = aufsBrett(X, Y, i128{X} + Breite, i128{Y} + Hoehe);
+    return true;
 }
 
 std::string VollesRechteck::String() const {

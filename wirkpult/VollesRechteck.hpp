@@ -20,6 +20,11 @@ struct VollesRechteck : Rechteck {
     void Zeichnen(Matrix& m) const override;
     // "VollesRechteck: X Y Breite Hoehe"
     std::string String() const;
+
+private:
+    // The library's questions (see Geo). The Rechteck's box: the area lies within its outline's.
+    bool eigenerRahmen(Bereich& rahmen) const override;
+    std::string eigeneTextform() const override { return String(); }
 };
 
 std::shared_ptr<VollesRechteck> NewVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <random>
 #include <system_error>
 #include <thread>
 
+#include "Brettbild.hpp"
 #include "Ganzzahl.hpp"
 #include "Meldung.hpp"
 #include "flaeche/Innen.hpp"
@@ -77,6 +80,18 @@ std::int64_t Wirkpult::MausX() const noexcept { return Mal->MausX(); }
 std::int64_t Wirkpult::MausY() const noexcept { return Mal->MausY(); }
 bool Wirkpult::MausGedrueckt() const noexcept { return Mal->MausGedrueckt(); }
 bool Wirkpult::TasteGehalten(const std::string& name) const { return Mal->TasteGehalten(name); }
+
+// One snapshot of the cells, so that the picture is one moment of the board.
+bool Wirkpult::SpeichereBild(const std::string& pfad) {
+    if (!Mal) return false;
+    try {
+        auto s = std::make_unique<Malflaeche::Schnappschuss>();
+        Mal->Schnappe(*s);
+        return bilddatei::speichereZellen(s->Zellen, pfad);
+    } catch (const std::bad_alloc&) {
+        return false; // no memory for the snapshot
+    }
+}
 
 void Wirkpult::TextZeigen(const std::string& text) {
     // The label is set once before the routine starts and hands the text on to the window's

@@ -1,5 +1,7 @@
-// A reader of the PNGs the model's writer makes (8-bit greyscale, stored or fixed-code deflate
-// blocks) that checks every length and checksum, for the tests that read a written picture back.
+// A reader of the PNGs the model's writer makes (8-bit greyscale, one zlib stream, filter
+// "none" on every row) that checks every length and checksum, for the tests that read a
+// written picture back. The stream is unpacked by zlib, a block at a time, so that the reader
+// also tells how the writer stored it.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "wirkpult/Bilddatei.hpp"
+#define ZLIB_CONST
+#include <zlib.h>
 
 namespace pnglesen {
-
-using wirkpult::bilddatei::adler32;
-using wirkpult::bilddatei::crc32;
 
 inline std::span<const std::uint8_t> bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -33,15 +33,15 @@ inline std::uint32_t be32(std::string_view s, std::size_t i) {
 struct Gelesen {
     std::string fehler;
     std::uint32_t breite = 0, hoehe = 0;
-    std::size_t bloecke = 0;   // deflate blocks
-    bool festeCodes = false;   // one of them with the fixed codes
+    std::size_t bloecke = 0; // deflate blocks
+    bool gepackt = false;    // one of them with Huffman codes (fixed or its own), not stored
     std::vector<std::uint8_t> punkte;
 };
 
-// Reads an 8-bit greyscale PNG whose stream has stored or fixed-code blocks, checking the
-// signature, every chunk's length and CRC, the zlib header, each stored block's length against
-// its complement, every code and distance, the final-block flag, the Adler-32, and the row
-// filters.
+// Reads an 8-bit greyscale PNG, checking the signature, every chunk's length and CRC, the
+// zlib header, the deflate stream (zlib checks each stored block's length against its
+// complement, every code and distance, and the Adler-32), that nothing follows it, and the
+// row filters.
 inline Gelesen lies(std::string_view png) {
     Gelesen g;
     const auto fehler = [&](std::string was) {
@@ -56,7 +56,9 @@ inline Gelesen lies(std::string_view png) {
         const std::uint32_t n = be32(png, i);
         if (png.size() - i - 12 < n) return fehler("chunk length");
         const std::string_view typ = png.substr(i + 4, 4), daten = png.substr(i + 8, n);
-        if (crc32(bytes(png.substr(i + 4, n + 4))) != be32(png, i + 8 + n)) return fehler("CRC of " + std::string(typ));
+        const std::string_view geprueft = png.substr(i + 4, n + 4);
+        if (crc32_z(0, bytes(geprueft).data(), geprueft.size()) != be32(png, i + 8 + n))
+            return fehler("CRC of " + std::string(typ));
         if (i == 8) {
             if (typ != "IHDR" || n != 13) return fehler("IHDR first");
             g.breite = be32(daten, 0);
@@ -75,84 +77,34 @@ inline Gelesen lies(std::string_view png) {
 
     if (z.size() < 6 || z[0] != '\x78' || (std::uint8_t(z[0]) * 256 + std::uint8_t(z[1])) % 31 != 0)
         return fehler("zlib header");
-    // The bits from the low end of each byte; a Huffman code from its highest bit down.
-    std::size_t bit = 16;
-    bool zuEnde = false;
-    const auto lese = [&](unsigned anzahl) {
-        std::uint32_t v = 0;
-        for (unsigned k = 0; k < anzahl; ++k, ++bit) {
-            if (bit / 8 >= z.size()) {
-                zuEnde = true;
-                return 0u;
-            }
-            v |= static_cast<std::uint32_t>((std::uint8_t(z[bit / 8]) >> (bit % 8)) & 1u) << k;
-        }
-        return v;
-    };
-    const auto codeBit = [&](std::uint32_t code) { return code << 1 | lese(1); };
-    // The fixed literal/length codes: 7 bits for 256-279, 8 for 0-143 and 280-287, 9 for 144-255.
-    const auto symbol = [&]() -> unsigned {
-        std::uint32_t c = 0;
-        for (int k = 0; k < 7; ++k) c = codeBit(c);
-        if (c <= 0x17) return 256 + c;
-        c = codeBit(c);
-        if (c >= 0x30 && c <= 0xBF) return c - 0x30;
-        if (c >= 0xC0 && c <= 0xC7) return 280 + (c - 0xC0);
-        return 144 + (codeBit(c) - 0x190);
-    };
-    static constexpr unsigned laenge[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr unsigned laengeExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr unsigned abstand[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                           33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static constexpr unsigned abstandExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-    std::string roh;
-    for (bool letzter = false; !letzter;) {
-        letzter = lese(1) != 0;
-        const std::uint32_t typ = lese(2);
-        if (zuEnde) return fehler("block cut off");
-        ++g.bloecke;
-        if (typ == 0) {
-            std::size_t i = (bit + 7) / 8;
-            if (z.size() < i + 4) return fehler("block cut off");
-            const auto b = bytes(std::string_view(z).substr(i, 4));
-            const unsigned len = b[0] | b[1] << 8, nlen = b[2] | b[3] << 8;
-            if ((len ^ nlen) != 0xFFFFu) return fehler("block length complement");
-            if (z.size() - i - 4 < len) return fehler("block data cut off");
-            roh.append(z, i + 4, len);
-            bit = (i + 4 + len) * 8;
-        } else if (typ == 1) {
-            g.festeCodes = true;
-            for (;;) {
-                const unsigned sym = symbol();
-                if (zuEnde) return fehler("block cut off");
-                if (sym < 256) {
-                    roh += static_cast<char>(sym);
-                    continue;
-                }
-                if (sym == 256) break;
-                if (sym > 285) return fehler("length code");
-                const unsigned l = laenge[sym - 257] + lese(laengeExtra[sym - 257]);
-                std::uint32_t dc = 0;
-                for (int k = 0; k < 5; ++k) dc = codeBit(dc);
-                if (dc > 29) return fehler("distance code");
-                const unsigned d = abstand[dc] + lese(abstandExtra[dc]);
-                if (zuEnde) return fehler("block cut off");
-                if (d > roh.size() || d > 32768) return fehler("distance beyond the start");
-                for (unsigned k = 0; k < l; ++k) roh += roh[roh.size() - d];
-            }
-        } else {
-            return fehler("block type");
-        }
-    }
-    std::size_t i = (bit + 7) / 8;
-    if (z.size() - i != 4 || be32(z, i) != adler32(bytes(roh))) return fehler("Adler-32");
-
+    z_stream s{};
+    if (inflateInit(&s) != Z_OK) return fehler("inflateInit");
+    struct Ende {
+        z_stream& s;
+        ~Ende() { inflateEnd(&s); }
+    } zu{s};
     const std::size_t zeile = std::size_t{g.breite} + 1;
-    if (roh.size() != zeile * g.hoehe) return fehler("rows");
+    std::string roh(zeile * g.hoehe + 1, '\0'); // one byte more: a stream that holds more fails
+    s.next_in = bytes(z).data();
+    s.avail_in = static_cast<uInt>(z.size());
+    s.next_out = reinterpret_cast<Bytef*>(roh.data());
+    s.avail_out = static_cast<uInt>(roh.size());
+    // Z_BLOCK returns between blocks (data_type & 128; & 64 once the final one is done). The
+    // next block's three header bits (the final flag, then the type: 0 stored, 1 fixed codes,
+    // 2 codes of its own) begin data_type & 7 bits before the next byte inflate would take.
+    for (;;) {
+        const int status = inflate(&s, Z_BLOCK);
+        if (status == Z_STREAM_END) break;
+        if (status != Z_OK) return fehler(std::string("deflate stream: ") + (s.msg ? s.msg : "cut off or too long"));
+        if ((s.data_type & (128 | 64)) != 128) continue;
+        const std::size_t bit = (z.size() - s.avail_in) * 8 - static_cast<std::size_t>(s.data_type & 7);
+        if ((bit + 2) / 8 >= z.size()) return fehler("block cut off");
+        const auto b = [&](std::size_t k) { return (std::uint8_t(z[k / 8]) >> (k % 8)) & 1u; };
+        ++g.bloecke;
+        if ((b(bit + 1) | b(bit + 2) << 1) != 0) g.gepackt = true;
+    }
+    if (s.avail_in != 0) return fehler("bytes after the zlib stream");
+    if (roh.size() - s.avail_out != zeile * g.hoehe) return fehler("rows");
     for (std::size_t y = 0; y < g.hoehe; ++y) {
         if (roh[y * zeile] != '\0') return fehler("filter");
         const auto r = bytes(std::string_view(roh).substr(y * zeile + 1, g.breite));

@@ -1,6 +1,6 @@
-// The model's image writer: its checksums against known values, a small picture byte for byte
-// as an independent encoder writes it, larger ones, stored and packed, through a reader that
-// checks every length, code and checksum (Pnglesen.hpp), and the board saved by the bench as a file that appears whole
+// The model's image files: a small picture byte for byte as an independent encoder writes it,
+// larger ones, stored and packed, read back through zlib by a reader that checks every length
+// and checksum (Pnglesen.hpp), and the board saved by the bench as a file that appears whole
 // or not at all.
 // (The window tests read the saved board back with the toolkit's own PNG reader.)
 #include <gtest/gtest.h>
@@ -28,8 +28,9 @@
 #include <vector>
 
 #include "model/Pnglesen.hpp"
-#include "wirkpult/Bilddatei.hpp"
 #include "wirkpult/Bildpunkt.hpp"
+#include "wirkpult/Dateischreiber.hpp"
+#include "wirkpult/Pngschreiber.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
@@ -37,11 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace wirkpult;
-using bilddatei::adler32;
-using bilddatei::crc32;
 using bilddatei::pngGrau;
 
-using pnglesen::bytes;
 using pnglesen::Gelesen;
 using pnglesen::inhalt;
 using pnglesen::lies;
@@ -57,32 +55,6 @@ std::vector<std::uint8_t> grauDesBretts(const Matrix& m) {
         for (std::int64_t x = 0; x < Breite; ++x)
             punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(farbeDerZelle(m, x, y) >> 8);
     return punkte;
-}
-
-TEST(Pruefsummen, BekannteWerte) {
-    const std::string ff(100'000, '\xff'); // long enough for Adler-32's deferred modulo
-    struct Fall {
-        std::string_view text;
-        std::uint32_t crc, adler;
-    };
-    const Fall faelle[] = {
-        {"", 0, 1},
-        {"123456789", 0xCBF43926u, 0x091E01DEu},
-        {"Wikipedia", 0xADAAC02Eu, 0x11E60398u},
-        {"The quick brown fox jumps over the lazy dog", 0x414FA339u, 0x5BDC0FDAu},
-        {ff, 0x68C6CEC4u, 0x149A302Cu},
-    };
-    for (const Fall& f : faelle) {
-        EXPECT_EQ(crc32(bytes(f.text)), f.crc) << f.text.substr(0, 20);
-        EXPECT_EQ(adler32(bytes(f.text)), f.adler) << f.text.substr(0, 20);
-        // Continued over two parts, split anywhere, they are the sums of the whole.
-        for (std::size_t teil : {std::size_t{1}, f.text.size() / 3, std::size_t{5553}}) {
-            if (teil > f.text.size()) continue;
-            const auto a = bytes(f.text.substr(0, teil)), b = bytes(f.text.substr(teil));
-            EXPECT_EQ(crc32(b, crc32(a)), f.crc) << teil;
-            EXPECT_EQ(adler32(b, adler32(a)), f.adler) << teil;
-        }
-    }
 }
 
 TEST(Png, KleinesBildWieEinFremderKodiererEsSchreibt) {
@@ -120,10 +92,10 @@ TEST(Png, GroessenUmDieBlockgrenze) {
 }
 
 TEST(Png, PackedPicturesReadBackAsTheyWereAndStayStoredWherePackingGainsNothing) {
-    // Each kind of content the fixed codes meet: runs far longer than one repetition can say,
-    // rows repeated at a distance beyond the 258 bytes of a repetition, repetitions reaching back
-    // to the edge of the 32K window, pixels of every value (8- and 9-bit literals), and noise,
-    // which packing would make larger.
+    // Each kind of content packing meets: runs far longer than one repetition can say, rows
+    // repeated at a distance beyond the 258 bytes of a repetition, repetitions reaching back to
+    // the edge of the 32K window, pixels of every value, and noise, which packing would make
+    // larger (zlib stores it too, in more blocks than the stored form).
     std::mt19937 zufall(7);
     struct Fall {
         const char* was;
@@ -157,7 +129,7 @@ TEST(Png, PackedPicturesReadBackAsTheyWereAndStayStoredWherePackingGainsNothing)
         EXPECT_EQ(g.breite, f.breite);
         EXPECT_EQ(g.hoehe, f.hoehe);
         EXPECT_TRUE(g.punkte == punkte);
-        EXPECT_EQ(g.festeCodes, f.gepackt);
+        EXPECT_EQ(g.gepackt, f.gepackt);
         EXPECT_LE(gepackt.size(), pngGrau(f.breite, f.hoehe, punkte).size());
     }
 }

@@ -29,7 +29,7 @@ feld() { dpkg-deb -f "$deb" "$1"; }
 eintraege() { tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$'; }
 haengt_ab=$(feld Depends | eintraege)
 # What a learner's program needs to compile and link besides the package's own files.
-for noetig in qt6-base-dev libgl-dev; do
+for noetig in qt6-base-dev libgl-dev zlib1g-dev; do
   grep -q "^$noetig\( \|$\)" <<<"$haengt_ab" || scheitern "the package does not depend on $noetig: $(feld Depends)"
 done
 # Every name a package of Debian's, known here (the test machine has them all installed).

@@ -20,12 +20,15 @@ for kopf in "$koepfe"/*.hpp; do
     echo "the installed header $name does not compile on its own" >&2; exit 1
   fi
 done
-# The library's inner headers stay in the build; so does the Qt layer.
-for innen in Ganzzahl Bildrechnung Bildpunkt Bilddatei Ereignisfaden Platzieren Zoomregel Brettbau \
-             Geste Ausgabefang Bankuhr Kreisweg Formindex Meldung Tastennamen Bereich Ganz128 MalflaecheIntern; do
+# The library's inner headers stay in the build, and so do its rooms of their own (the surface's
+# engine, the bench's parts, the Qt layer).
+for innen in Ganzzahl Bildrechnung Bildpunkt Pngschreiber Dateischreiber Brettbild Ereignisfaden Zoomregel \
+             Brettbau Geste Eingang Kreisweg Formauskunft Meldung Tastenverzeichnis Bereich Ganz128; do
   if [[ -e "$koepfe/$innen.hpp" ]]; then echo "the inner header $innen.hpp got installed" >&2; exit 1; fi
 done
-if [[ -e "$koepfe/qt" ]]; then echo "the Qt layer's headers got installed" >&2; exit 1; fi
+for raum in qt flaeche pruefstand; do
+  if [[ -e "$koepfe/$raum" ]]; then echo "the headers of $raum/ got installed" >&2; exit 1; fi
+done
 "$quelle/eigenes.sh" "$tmp/prefix" "$tmp/prefix/lib/pkgconfig" "$tmp"
 if grep -rq -E '#\s*include\s*<Q' "$tmp/prefix/include"; then
   echo "an installed header includes Qt" >&2; exit 1

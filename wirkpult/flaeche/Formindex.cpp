@@ -1,82 +1,17 @@
 #include "wirkpult/flaeche/Formindex.hpp"
 
 #include <algorithm>
-#include <typeinfo>
-
-#include "wirkpult/Ganzzahl.hpp"
-#include "wirkpult/Kreis.hpp"
-#include "wirkpult/Linie.hpp"
-#include "wirkpult/Mittelkreis.hpp"
-#include "wirkpult/Rechteck.hpp"
-#include "wirkpult/Text.hpp"
-#include "wirkpult/VollerKreis.hpp"
-#include "wirkpult/VollesRechteck.hpp"
 
 namespace wirkpult {
 
 namespace {
-
-using ganz::i128;
 
 // Tiles of 16 x 16 cells: 25 across, 32 down (the last row of tiles reaches past the board).
 constexpr std::int64_t kachel = 16;
 constexpr std::int64_t kachelnQuer = (Breite + kachel - 1) / kachel;
 constexpr std::int64_t kachelnHoch = (Hoehe + kachel - 1) / kachel;
 
-// The exact rectangle [x0, x1] x [y0, y1], whatever its size, cut to the board.
-Bereich aufsBrett(i128 x0, i128 y0, i128 x1, i128 y1) {
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    x0 = std::max<i128>(x0, 0);
-    y0 = std::max<i128>(y0, 0);
-    x1 = std::min<i128>(x1, Breite - 1);
-    y1 = std::min<i128>(y1, Hoehe - 1);
-    if (x0 > x1 || y0 > y1) return {};
-    return {static_cast<std::int64_t>(x0), static_cast<std::int64_t>(y0), static_cast<std::int64_t>(x1),
-            static_cast<std::int64_t>(y1)};
-}
-
 } // namespace
-
-std::optional<Bereich> rahmenVon(const Geo& g) {
-    // Only the exact types: a type derived from one of them may draw in its own way. They are
-    // told apart by the address of their type's record, which is one per type in a program
-    // linked with this library (comparing the records by name costs a string comparison each);
-    // should a type have a second record somewhere, it is only taken for a learner's own.
-    const std::type_info* art = &typeid(g);
-    const auto ist = [art](const std::type_info& t) { return art == &t; };
-    if (ist(typeid(Punkt))) {
-        const auto& p = static_cast<const Punkt&>(g);
-        return aufsBrett(p.X, p.Y, p.X, p.Y);
-    }
-    if (ist(typeid(Kreis)) || ist(typeid(VollerKreis))) {
-        const auto& k = static_cast<const Kreis&>(g);
-        if (k.Radius < 0) return Bereich{};
-        return aufsBrett(k.X, k.Y, i128{k.X} + 2 * i128{k.Radius}, i128{k.Y} + 2 * i128{k.Radius});
-    }
-    if (ist(typeid(Mittelkreis)) || ist(typeid(VollerMittelkreis))) {
-        const auto& k = static_cast<const Mittelkreis&>(g);
-        if (k.Radius < 0) return Bereich{};
-        return aufsBrett(i128{k.X} - k.Radius, i128{k.Y} - k.Radius, i128{k.X} + k.Radius, i128{k.Y} + k.Radius);
-    }
-    // The filled rectangle: its outline, and its hit area, which lies within the outline's box.
-    if (ist(typeid(Rechteck)) || ist(typeid(VollesRechteck))) {
-        const auto& r = static_cast<const Rechteck&>(g);
-        return aufsBrett(r.X, r.Y, i128{r.X} + r.Breite, i128{r.Y} + r.Hoehe);
-    }
-    if (ist(typeid(Text))) {
-        const auto& t = static_cast<const Text&>(g);
-        if (t.Text.empty()) return Bereich{};
-        // Byte n stands in columns X + 7n to X + 7n + 5, rows Y - 8 to Y - 1.
-        const i128 n = static_cast<i128>(t.Text.size());
-        return aufsBrett(t.X, i128{t.Y} - 8, i128{t.X} + 7 * n - 2, i128{t.Y} - 1);
-    }
-    if (ist(typeid(Linie))) {
-        const auto& l = static_cast<const Linie&>(g);
-        return aufsBrett(l.X, l.Y, l.X2, l.Y2);
-    }
-    return std::nullopt;
-}
 
 Bereich rahmenDer(const Matrix& m) {
     Bereich b;

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "wirkpult/Bereich.hpp"
+#include "wirkpult/Formauskunft.hpp"
 #include "wirkpult/Matrix.hpp"
 
 namespace wirkpult {
 
-// The part of the board that holds every cell g draws, from g's kind and fields; none when its
-// kind is not one of the library's own shapes (a learner's Geo, or a type derived from one of
-// ours, which may draw in its own way): then only its drawing tells (rahmenDer).
-std::optional<Bereich> rahmenVon(const Geo& g);
+// The part of the board that holds every cell g draws, as g's own type answers it; none when
+// it cannot tell (a learner's Geo, or a type derived from one of ours, which may draw in its
+// own way): then only its drawing tells (rahmenDer).
+inline std::optional<Bereich> rahmenVon(const Geo& g) { return Formauskunft::rahmen(g); }
 // The bounding box of the set cells of m.
 Bereich rahmenDer(const Matrix& m);
 

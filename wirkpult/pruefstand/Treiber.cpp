@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "wirkpult/Bilddatei.hpp"
+#include "wirkpult/Brettbild.hpp"
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/flaeche/Innen.hpp"

@@ -8,7 +8,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "wirkpult/Bilddatei.hpp"
+#include "wirkpult/Dateischreiber.hpp"
+#include "wirkpult/Pngschreiber.hpp"
 #include "wirkpult/Meldung.hpp"
 
 namespace wirkpult::bank {
