@@ -40,10 +40,13 @@ void melde(std::string_view art, std::string_view text) {
 }
 
 std::string nachrichtVon(std::exception_ptr e) {
+    if (!e) return "unbekannt";
     try {
         std::rethrow_exception(std::move(e));
     } catch (const std::exception& x) {
-        return x.what();
+        // A learner's own exception class may answer what() with nullptr.
+        const char* was = x.what();
+        return was ? was : "(ohne Text: what() gab nullptr)";
     } catch (...) {
     }
     return "unbekannt";

@@ -14,7 +14,8 @@ namespace wirkpult {
 // this kind is given in the process; later ones of the same kind are dropped. Any thread.
 void melde(std::string_view art, std::string_view text);
 
-// The message of an exception: what() of a std::exception, "unbekannt" for anything else.
+// The message of an exception: what() of a std::exception ("(ohne Text: what() gab nullptr)"
+// where that is nullptr), "unbekannt" for anything else.
 std::string nachrichtVon(std::exception_ptr e);
 
 // Where the messages go instead of standard error (tests); an empty function restores it.

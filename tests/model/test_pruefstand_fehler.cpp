@@ -291,3 +291,20 @@ TEST(PruefstandFehler, AusnahmenListsEveryExceptionInTheOrderItCameFromTheRoutin
     EXPECT_EQ(stand.Ausnahmen(), (Namen{"Hoerer", "Form", "Routine"}));
     EXPECT_EQ(stand.Ausnahme(), "Hoerer\nForm\nRoutine");
 }
+
+// A learner's exception class whose what() gives nullptr is told like any other, with a
+// stand-in for its text, wherever it is thrown.
+TEST(PruefstandFehler, AnExceptionWithoutATextIsToldWithAStandIn) {
+    struct Stumm : std::exception {
+        const char* what() const noexcept override { return nullptr; }
+    };
+    Pruefstand stand([](Wirkpult* wp) {
+        wp->WillTasteninfo(hoerer([](const std::string&) { throw Stumm(); }));
+        wp->Pause(100);
+        throw Stumm();
+    });
+    stand.Taste("X");
+    ASSERT_TRUE(stand.Uhr(100));
+    EXPECT_EQ(stand.Ausnahmen(), (Namen{"(ohne Text: what() gab nullptr)", "(ohne Text: what() gab nullptr)"}));
+    EXPECT_EQ(stand.TextLabel(), "Ausnahme in TasteGedrueckt: (ohne Text: what() gab nullptr)");
+}
