@@ -254,8 +254,10 @@ public:
     // surface stays taken, see above).
     bool SpeichereBild(const std::string& pfad);
     // Whether the board holds exactly the cells of erwartet (see "Comparing" above for what a
-    // difference gives). name names the picture (letters, digits, '-' and '_'; any other
-    // character becomes '_').
+    // difference gives). name names the picture: letters, digits, '-' and '_' as they are, every
+    // other byte as '%' and two hex digits ("Bär" gives vergleich-B%C3%A4r.png), so distinct
+    // names give distinct files and none lies outside the folder; beyond 200 characters the
+    // name's start and a hash of the whole.
     bool Vergleiche(const Matrix& erwartet, const std::string& name);
     // The same for the part of the board with its top-left corner on cell (x, y), given as
     // AlsText gives it: one line per row, each as long as the first, '#' for a set cell and '.'

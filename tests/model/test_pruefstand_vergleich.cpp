@@ -238,10 +238,33 @@ TEST_F(Vergleich, ATextThatIsNoPictureOfCellsFailsTheTestWithWhatIsWrong) {
 TEST_F(Vergleich, ThePictureIsNamedSafelyAndGoesToTheWorkingDirectoryWithoutTheVariable) {
     Pruefstand stand(hausRoutine);
     setze((ordner / "tiefer" / "unten").string().c_str()); // made when needed
-    EXPECT_FALSE(stand.Vergleiche(0, 0, "#", "Haus/Dach ä.1"));
-    EXPECT_FALSE(stand.Vergleiche(0, 0, "#", ""));
-    EXPECT_TRUE(fs::is_regular_file(ordner / "tiefer" / "unten" / "vergleich-Haus_Dach____1.png"));
-    EXPECT_TRUE(fs::is_regular_file(ordner / "tiefer" / "unten" / "vergleich-brett.png"));
+    // Distinct names give distinct files, each within the folder: every byte but letters,
+    // digits, '-' and '_' is written out in hex, and a name too long for a file keeps its start
+    // and a hash of the whole.
+    const std::string lang(300, 'x');
+    struct Fall {
+        std::string name, datei;
+    };
+    for (const Fall& f : {Fall{"Haus/Dach ä.1", "vergleich-Haus%2FDach%20%C3%A4%2E1.png"},
+                          Fall{"Bär", "vergleich-B%C3%A4r.png"}, Fall{"Bör", "vergleich-B%C3%B6r.png"},
+                          Fall{"", "vergleich-.png"}, Fall{"brett", "vergleich-brett.png"},
+                          Fall{"../../raus", "vergleich-%2E%2E%2F%2E%2E%2Fraus.png"},
+                          Fall{"a_b-C9", "vergleich-a_b-C9.png"}}) {
+        EXPECT_FALSE(stand.Vergleiche(0, 0, "#", f.name));
+        EXPECT_TRUE(fs::is_regular_file(ordner / "tiefer" / "unten" / f.datei)) << f.name;
+    }
+    EXPECT_FALSE(stand.Vergleiche(0, 0, "#", lang));
+    EXPECT_FALSE(stand.Vergleiche(0, 0, "#", lang + "y"));
+    std::size_t lange = 0;
+    for (const auto& e : fs::directory_iterator(ordner / "tiefer" / "unten")) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("vergleich-xxxx", 0) == 0) {
+            ++lange;
+            EXPECT_LE(n.size(), 215u) << n;
+        }
+    }
+    EXPECT_EQ(lange, 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1); // only tiefer/
 
     setze(nullptr);
     const fs::path vorherOrt = fs::current_path();

@@ -32,19 +32,40 @@ bool gesetzt(const Matrix& m, i128 x, i128 y) {
            m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
+// The longest name part kept as it is written: with "vergleich-" and ".png" well within the 255
+// bytes most file systems allow a name.
+constexpr std::size_t laengsterName = 200;
 
-// The file for a name: vergleich-<name>.png, with every character but letters, digits, '-'
-// and '_' as '_', in the folder that WIRKPULT_VERGLEICHSBILDER names (made if need be), else
-// in the working directory.
+// The file for a name: vergleich-<name>.png, in the folder that WIRKPULT_VERGLEICHSBILDER names
+// (made if need be), else in the working directory.
 std::string bildpfad(const std::string& name) {
-    std::string datei = "vergleich-";
+    // Letters, digits, '-' and '_' stand as they are, every other byte as '%' and its two hex
+    // digits: distinct names give distinct files, and no name reaches outside the folder (a '/',
+    // a '\\' or a '.' is written out as well).
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string teil;
     for (const char c : name) {
         const bool erlaubt =
             (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        datei += erlaubt ? c : '_';
+        if (erlaubt) {
+            teil += c;
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            teil += '%';
+            teil += hex[b >> 4];
+            teil += hex[b & 15];
+        }
     }
-    if (name.empty()) datei += "brett";
-    datei += ".png";
+    if (teil.size() > laengsterName) {
+        // A name too long for a file: its start and a hash of the whole, after a '~', which the
+        // writing above never gives.
+        std::uint64_t h = 14695981039346656037u; // FNV-1a, 64 bits
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        teil.resize(laengsterName - 17);
+        teil += '~';
+        for (int i = 60; i >= 0; i -= 4) teil += hex[(h >> i) & 15];
+    }
+    const std::string datei = "vergleich-" + teil + ".png";
     const char* ordner = std::getenv("WIRKPULT_VERGLEICHSBILDER");
     if (!ordner || !*ordner) return datei;
     // The variable is in the system's narrow encoding; the path goes on as the bytes the file
