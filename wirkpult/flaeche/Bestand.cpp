@@ -1,5 +1,6 @@
 // What lies on the board: shapes added, moved, changed and removed, the draggable entries, the
 // paint layer, the wipe and the full redraw, and the shape at a cell.
+#include <algorithm>
 #include <utility>
 
 #include "wirkpult/Ganzzahl.hpp"
@@ -238,11 +239,32 @@ std::shared_ptr<Geo> Malflaeche::ObjektBei(std::int64_t x, std::int64_t y) const
     Innen& innen = *innen_;
     Wache w(innen, "ObjektBei");
     if (!w) return nullptr;
+    // A shape is where its hit test says and on every cell it drew: a text's hit test covers the
+    // cells below its glyphs, an outline's may miss cells of its own.
+    const auto hier = [&](const Geo& o) { return o.IstEnthalten(x, y) || innen.zeichnet(o, x, y); };
     for (auto i = Klickbar.size(); i-- > 0;)
-        if (gueltig(Klickbar[i]) && Klickbar[i]->Objekt->IstEnthalten(x, y)) return Klickbar[i]->Objekt;
+        if (gueltig(Klickbar[i]) && hier(*Klickbar[i]->Objekt)) return Klickbar[i]->Objekt;
     for (auto i = Objekte.size(); i-- > 0;)
-        if (Objekte[i] && Objekte[i]->IstEnthalten(x, y)) return Objekte[i];
+        if (Objekte[i] && hier(*Objekte[i])) return Objekte[i];
     return nullptr;
+}
+
+bool Malflaeche::Innen::zeichnet(const Geo& o, std::int64_t x, std::int64_t y) {
+    if (x < 0 || x >= Breite || y < 0 || y >= Hoehe) return false;
+    const auto eigen = rahmenVon(o);
+    const Bereich b = eigen ? *eigen : rahmen(o); // a learner's own shape: now drawn in probe_
+    if (!(b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1)) return false;
+    const auto sx = static_cast<std::size_t>(x), sy = static_cast<std::size_t>(y);
+    if (!eigen) return probe_->Punkte[sx][sy];
+    // One of the library's shapes draws within its box alone: that part of probe_ cleared is
+    // enough.
+    if (!probe_) probe_ = std::make_unique<wirkpult::Matrix>();
+    for (std::int64_t i = b.x0; i <= b.x1; ++i) {
+        auto& spalte = probe_->Punkte[static_cast<std::size_t>(i)];
+        std::fill(spalte.begin() + b.y0, spalte.begin() + b.y1 + 1, false);
+    }
+    o.Zeichnen(*probe_);
+    return probe_->Punkte[sx][sy];
 }
 
 void Malflaeche::Innen::stemple(const char* op, const Geo& form) {

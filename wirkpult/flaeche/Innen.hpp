@@ -113,6 +113,8 @@ public:
     bool ganzNeuDurchgang(Wache& w, wirkpult::Matrix& neu, bool inStuecken, bool auchOhneZeichnen);
     // Where o draws now, from its kind or, for a learner's own shape, from drawing it aside.
     Bereich rahmen(const Geo& o);
+    // Whether o draws cell (x, y) (drawn aside, with sperre held).
+    bool zeichnet(const Geo& o, std::int64_t x, std::int64_t y);
     // Whether the index holds the lists as they are (nobody reached into them since).
     bool indexPasst() const;
     // o has moved (or changed), from vorher (where the index had it; none: not listed): files
