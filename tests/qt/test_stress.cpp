@@ -601,15 +601,18 @@ bool sanitizerMeldung(const std::string& err) {
 // reports. Windows has neither fork nor that sanitizer: QProcess there.
 class Lauf {
 public:
-    Lauf(const std::string& programm, std::vector<std::string> args, const std::string& fehlerDatei)
-        : args_(std::move(args)), fehlerDatei_(fehlerDatei) {
+    // ausgabeDatei: where its standard output goes; none: where the test's goes.
+    Lauf(const std::string& programm, std::vector<std::string> args, const std::string& fehlerDatei,
+         const std::string& ausgabeDatei = {})
+        : args_(std::move(args)), fehlerDatei_(fehlerDatei), ausgabeDatei_(ausgabeDatei) {
 #ifdef _WIN32
         QStringList argumente;
         for (const auto& a : args_) argumente << QString::fromStdString(a);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         prozess_->setProcessEnvironment(env);
-        prozess_->setStandardOutputFile(QProcess::nullDevice());
+        prozess_->setStandardOutputFile(ausgabeDatei.empty() ? QProcess::nullDevice()
+                                                             : QString::fromStdString(ausgabeDatei));
         prozess_->setStandardErrorFile(QString::fromStdString(fehlerDatei));
         prozess_->start(QString::fromStdString(programm), argumente);
         gestartet_ = prozess_->waitForStarted(60'000);
@@ -627,13 +630,17 @@ public:
         envZeiger.push_back(nullptr);
         const int fd = ::open(fehlerDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) return;
+        const int aus =
+            ausgabeDatei.empty() ? -1 : ::open(ausgabeDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         pid_ = ::fork();
         if (pid_ == 0) { // only async-signal-safe calls from here on
             ::dup2(fd, 2);
+            if (aus >= 0) ::dup2(aus, 1);
             ::execve(zeiger[0], zeiger.data(), envZeiger.data());
             ::_exit(127);
         }
         ::close(fd);
+        if (aus >= 0) ::close(aus);
         gestartet_ = pid_ > 0;
 #endif
     }
@@ -666,28 +673,33 @@ public:
 #endif
     }
 #ifdef _WIN32
-    bool mitNull() const { return prozess_->exitStatus() == QProcess::NormalExit && prozess_->exitCode() == 0; }
+    bool mitNull() const { return mit(0); }
+    bool mit(int code) const { return prozess_->exitStatus() == QProcess::NormalExit && prozess_->exitCode() == code; }
     std::string status() const {
         // A crash's exit code is the exception's number (0xC0000005 for an access violation).
         return (prozess_->exitStatus() == QProcess::CrashExit ? "crashed, exit code " : "exit status ") +
                std::to_string(static_cast<unsigned>(prozess_->exitCode()));
     }
 #else
-    bool mitNull() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    bool mitNull() const { return mit(0); }
+    bool mit(int code) const { return WIFEXITED(status_) && WEXITSTATUS(status_) == code; }
     std::string status() const {
         if (WIFEXITED(status_)) return "exit status " + std::to_string(WEXITSTATUS(status_));
         if (WIFSIGNALED(status_)) return "signal " + std::to_string(WTERMSIG(status_));
         return "status " + std::to_string(status_);
     }
 #endif
-    std::string fehlerausgabe() const {
-        QFile f(QString::fromStdString(fehlerDatei_));
+    std::string fehlerausgabe() const { return inhalt(fehlerDatei_); }
+    std::string ausgabe() const { return inhalt(ausgabeDatei_); }
+
+private:
+    static std::string inhalt(const std::string& datei) {
+        QFile f(QString::fromStdString(datei));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
-private:
     std::vector<std::string> args_;
-    std::string fehlerDatei_;
+    std::string fehlerDatei_, ausgabeDatei_;
     bool gestartet_ = false;
 #ifdef _WIN32
     std::unique_ptr<QProcess> prozess_ = std::make_unique<QProcess>();
@@ -721,6 +733,44 @@ TEST(Ende, UnterLastFuenfzigMalMitNull) {
             const std::string err = l.fehlerausgabe();
             EXPECT_TRUE(fertig) << l.wie() << ": still running a minute after the window was to close";
             EXPECT_TRUE(l.mitNull()) << l.wie() << ": " << l.status() << "\n" << err;
+            EXPECT_FALSE(sanitizerMeldung(err)) << l.wie() << "\n" << err;
+        }
+    }
+}
+
+// A learner's program that ends itself with std::exit while it animates and draws from threads
+// of its own, from the routine, from a listener or from one of its threads: each run ends with
+// the status given, what it wrote arrives, and nothing crashes on the way. (A thread of the
+// learner's own is stopped for only once the window has shown its first pictures: its end runs
+// through the process's exit handlers, and the toolkit's statics made before the stop was
+// registered last go first.)
+TEST(Ende, StdExitAusDerRoutineEinemHoererOderEinemFadenEndetMitSeinemStatus) {
+    constexpr int laeufe = 30;
+    constexpr int zugleich = 10;
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    std::mt19937 zufall(11);
+    std::uniform_int_distribution<int> verzug(0, 250);
+    const char* arten[] = {"routine", "hoerer", "faden"};
+    const char* worte[] = {"Tschuess von der Routine", "Tschuess vom Hoerer", "Tschuess vom Faden"};
+    for (int start = 0; start < laeufe; start += zugleich) {
+        std::vector<Lauf> laufend;
+        std::vector<int> art;
+        for (int i = start; i < std::min(laeufe, start + zugleich); ++i) {
+            art.push_back(i % 3);
+            const QString datei = ordner.filePath(QString::number(i));
+            const int ms = verzug(zufall) + (i % 3 == 2 ? 400 : 0);
+            laufend.emplace_back(WIRKPULT_AUSGANG_PROGRAMM, std::vector<std::string>{arten[i % 3], std::to_string(ms)},
+                                 (datei + ".err").toStdString(), (datei + ".out").toStdString());
+        }
+        for (std::size_t i = 0; i < laufend.size(); ++i) {
+            Lauf& l = laufend[i];
+            ASSERT_TRUE(l.gestartet()) << l.wie();
+            const bool fertig = l.warte(std::chrono::seconds(60));
+            const std::string err = l.fehlerausgabe();
+            EXPECT_TRUE(fertig) << l.wie() << ": still running a minute after its exit";
+            EXPECT_TRUE(l.mit(7)) << l.wie() << ": " << l.status() << "\n" << err;
+            EXPECT_EQ(l.ausgabe(), worte[art[i]]) << l.wie();
             EXPECT_FALSE(sanitizerMeldung(err)) << l.wie() << "\n" << err;
         }
     }

@@ -2,6 +2,7 @@
 // runs the window until it is closed.
 #include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Aufbau.hpp"
+#include "Ausgang.hpp"
 #include "Bildschirm.hpp"
 
 namespace wirkpult {
@@ -28,16 +30,13 @@ struct Gehalten {
 };
 Gehalten* gehalten = nullptr; // main thread only
 
-// The thread that initialises the library's statics is the one that runs main: the toolkit
-// runs its windows there and nowhere else.
-const std::thread::id hauptfaden = std::this_thread::get_id();
 // A window is open (NewWirkpult has not returned yet).
 std::atomic<bool> offen{false};
 
 } // namespace
 
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
-    if (std::this_thread::get_id() != hauptfaden) {
+    if (!ausgang::imHauptfaden()) {
         melde("NewWirkpult:Faden", "NewWirkpult geht nur im Hauptfaden des Programms (aus main heraus), nicht in "
                                    "einem eigenen Faden oder in lauf: kein Fenster, das Ergebnis ist nullptr.");
         return nullptr;
@@ -73,20 +72,33 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     gehalten = new Gehalten{baueWirkpult(), gehalten};
     Aufbau& a = gehalten->aufbau;
 
+    // A routine or a listener that ends the program with std::exit stops the window first
+    // (Ausgang.hpp); so does any other thread, at the start of the end, once the event loop runs.
+    a.faden->Schicke([] { thread_local ausgang::Wache wache; });
     std::thread([f = std::move(f), wp = a.wp] {
+        thread_local ausgang::Wache wache;
         // An exception ends the routine, not the program: the window stays open to be looked at.
         try {
             if (f) f(wp);
         } catch (...) {
             wp->meldeAusnahme("der Routine", nachrichtVon(std::current_exception()));
         }
+        wache.fertig();
     }).detach();
+    // For a thread of the learner's own that calls std::exit: the end's handlers run in the
+    // reverse order of their registration, the toolkit's statics' destructors among them, so
+    // the stop is registered anew after the toolkit has made what it makes at the start and on
+    // the first pictures.
+    for (const int ms : {0, 200, 1000, 3000}) QTimer::singleShot(ms, [] { std::atexit([] { ausgang::haltAn(); }); });
 
+    ausgang::fensterOffen();
     a.fenster->show();
     app.exec();
 
     // From here on no thread calls into Qt; the widgets and the board stay as they are.
     a.tor->schliesse();
+    // Another thread ends the process: it does so while this one waits outside Qt.
+    if (!ausgang::fensterZu()) ausgang::warteAufsEnde();
     offen.store(false);
     if (a.wp->ausnahmen() > 0) {
         // The program does not end as if all went well once user code threw.
