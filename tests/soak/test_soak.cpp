@@ -16,33 +16,19 @@
 #include <unistd.h>
 
 #include "game/Spiel.hpp"
+#include "tests/Sanitizerlauf.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_ASAN 1
-#endif
-#endif
-#if defined(SOAK_ASAN) || defined(__SANITIZE_THREAD__)
-#define SOAK_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SOAK_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
 // The sanitizers' allocators map and unmap every matrix (a block of 200 KB) anew, which makes
 // a move some 30 to 100 times slower: there the soak is shorter. WIRKPULT_SOAK_ZUEGE (100 or
 // more) sets the number of moves.
-#ifdef SOAK_SANITIZER
+#if WIRKPULT_UNTER_SANITIZER
 constexpr long standardZuege = 10'000;
 #else
 constexpr long standardZuege = 1'000'000;
 #endif
-constexpr std::int64_t spielraumKiB = 4 * 1024;
 
 long zugzahl() {
     const char* s = std::getenv("WIRKPULT_SOAK_ZUEGE");
@@ -150,11 +136,12 @@ int main() {
     if (hoerer != 1) return fehler("the board has " + std::to_string(hoerer) + " listeners");
     if (nichtFreigegeben != 0)
         return fehler(std::to_string(nichtFreigegeben) + " wiped boards kept their shapes or matrix");
-#ifdef SOAK_ASAN
+#if WIRKPULT_UNTER_ASAN
     // Freed blocks wait in AddressSanitizer's quarantine (up to 256 MiB) before they are used
     // again, so the resident set grows here by design; LeakSanitizer checks at exit instead.
     std::printf("resident set not compared under AddressSanitizer\n");
 #else
+    constexpr std::int64_t spielraumKiB = 4 * 1024;
     if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
     if (hoechstens - amAnfang > spielraumKiB)
         return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
