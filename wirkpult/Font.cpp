@@ -7,6 +7,8 @@
 
 namespace wirkpult {
 
+// A row per glyph, its six masks in aligned columns: laid out by hand.
+// clang-format off
 const std::array<Glyphe, 96> font{
     Glyphe{  0,   0,   0,   0,   0,   0}, // 32 space
     Glyphe{ 47,   0,   0,   0,   0,   0}, // 33 !
@@ -105,5 +107,6 @@ const std::array<Glyphe, 96> font{
     Glyphe{  2,   1,   2,   1,   0,   0}, // 126 ~
     Glyphe{  0,   0,   0,   0,   0,   0}, // 127 delete
 };
+// clang-format on
 
 } // namespace wirkpult

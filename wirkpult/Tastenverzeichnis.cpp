@@ -15,7 +15,9 @@ std::vector<std::string> bauListe() {
     for (const char* s : {"Space", "Return", "KP_Enter", "Tab", "BackSpace", "Escape", "Insert", "Delete", "Up",
                           "Down", "Left", "Right", "Prior", "Next", "Home", "End"})
         n.emplace_back(s);
-    for (int i = 1; i <= 12; ++i) n.push_back("F" + std::to_string(i));
+    // Appended rather than put in front ("F" + ...), which GCC 12 at -O3 takes for an overlapping
+    // copy (a false -Wrestrict inside the standard library).
+    for (int i = 1; i <= 12; ++i) n.push_back(std::string("F").append(std::to_string(i)));
     for (const char* s : {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
                           "LeftSuper", "RightSuper", "Menu", "PrintScreen", "CapsLock"})
         n.emplace_back(s);

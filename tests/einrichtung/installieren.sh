@@ -3,7 +3,7 @@
 # <!-- installieren --> and <!-- /installieren -->, with the learner's home in the work folder.
 # Its build folder was configured before as a developer's (Debug, tests and all): the recipe
 # still builds the library alone, in Release, and installs the headers, the library, the CMake
-# package and the pkg-config file, without the game.
+# package and the pkg-config file, without the game, and prints no warning.
 #   tests/einrichtung/installieren.sh ARBEITSORDNER
 set -uo pipefail
 source "$(dirname "$0")/gemeinsam.sh" "$1"
@@ -22,6 +22,10 @@ rm -rf "$heim"
 mkdir -p "$heim"
 (cd "$klon" && HOME=$heim bash -euo pipefail -c "$rezept") >"$arbeit/rezept.log" 2>&1 ||
   { cat "$arbeit/rezept.log"; scheitern "the install recipe failed:"$'\n'"$rezept"; }
+
+# A learner takes a warning for an error: the recipe's configure and build print none.
+warnungen=$(grep -in 'warning' "$arbeit/rezept.log" || true)
+[ -z "$warnungen" ] || scheitern "the install recipe printed warnings (rezept.log):"$'\n'"$warnungen"
 
 for eintrag in CMAKE_BUILD_TYPE:STRING=Release WIRKPULT_TESTS:BOOL=OFF WIRKPULT_BENCH:BOOL=OFF \
                WIRKPULT_EXAMPLES:BOOL=OFF; do

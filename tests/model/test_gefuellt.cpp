@@ -111,6 +111,8 @@ TEST(VollerKreis, KleineRadienFuellenGenauDieseZellen) {
 // Each case by the corner of its bounding square (x, y) and its radius; the centre shapes are
 // placed at (x + r, y + r).
 TEST(VollerKreis, GleichtDemGefuelltenWalkUndDerMittelkreisDemKreis) {
+    // The comments name the cases of their line: laid out by hand.
+    // clang-format off
     const struct {
         std::int64_t x, y, r;
     } faelle[] = {
@@ -120,6 +122,7 @@ TEST(VollerKreis, GleichtDemGefuelltenWalkUndDerMittelkreisDemKreis) {
         {10, 10, -1},    {10, 10, -30},   {300, 300, kMin},
         {-600, -600, 1000}, {-1800, -1700, 2000}, // the board inside the disc, the rim outside it
     };
+    // clang-format on
     for (const auto& f : faelle) {
         SCOPED_TRACE(::testing::Message() << "corner " << f.x << " " << f.y << ", radius " << f.r);
         const i128 mx = static_cast<i128>(f.x) + f.r, my = static_cast<i128>(f.y) + f.r;

@@ -188,6 +188,8 @@ TEST_F(MalflaecheTest, ASetCellOnTheFrameLooksLikeAClearOne) {
 }
 
 TEST_F(MalflaecheTest, ZoomMapsPixelsToCellsByTruncatedSinglePrecisionQuotients) {
+    // The comments name the case of their line: laid out by hand.
+    // clang-format off
     struct Fall {
         float zoom;
         std::int64_t zelle;              // the set cell, on the diagonal (zelle, zelle)
@@ -200,6 +202,7 @@ TEST_F(MalflaecheTest, ZoomMapsPixelsToCellsByTruncatedSinglePrecisionQuotients)
         {0.5f, 20, {10}, {9, 11}},       // only even cells show
         {0.5f, 21, {}, {10, 11}},
     };
+    // clang-format on
     for (const auto& f : faelle) {
         auto m = NewMalflaeche();
         m->Hinzu(std::make_shared<Punkt>(f.zelle, f.zelle));

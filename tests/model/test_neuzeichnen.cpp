@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "referenz/Formen.hpp"
+#include "tests/Sanitizerlauf.hpp"
 #include "wirkpult/Wirkpult.hpp"
 #include "wirkpult/flaeche/Formindex.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
@@ -33,7 +34,7 @@ struct Plus : Punkt {
 };
 
 // Under the sanitizers each step costs ten times as much; fewer boards show the same.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if WIRKPULT_UNTER_SANITIZER
 constexpr unsigned bretter = 2;
 #else
 constexpr unsigned bretter = 6;

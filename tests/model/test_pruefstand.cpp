@@ -159,11 +159,14 @@ TEST(Pruefstand, StopwatchLabelAndReadingsFollowTheClock) {
         std::int64_t ms; // since the start; the loop passes every 400 ms from the start on
         const char* label;
     };
+    // The comment names the case of its line: laid out by hand.
+    // clang-format off
     const Fall faelle[] = {
         {999, "0000"},           {1'000, "0000"},      {1'200, "0001"},
         {61'900, "0061"},        {9'999'900, "9999"},  {10'000'000, "0000"},
         {12'345'200, "2345"},    {1'000'012'345'200, "2345"}, // 31 years on
     };
+    // clang-format on
     std::int64_t seit = 0;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.label);

@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/Sanitizerlauf.hpp"
+
 #include "Pult.hpp"
 
 namespace {
@@ -304,14 +306,7 @@ public:
 
 // Under the sanitizers a picture costs ten to thirty times as much; more inputs between two
 // paints keep the input coming.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define WIRKPULT_STRESS_LANGSAM 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-#define WIRKPULT_STRESS_LANGSAM 1
-#endif
-#endif
-#ifdef WIRKPULT_STRESS_LANGSAM
+#if WIRKPULT_UNTER_SANITIZER
 constexpr int eingabenJeBild = 12;
 #else
 constexpr int eingabenJeBild = 3;

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "tests/Sanitizerlauf.hpp"
 #include "wirkpult/Bildpunkt.hpp"
 
 #include "Pult.hpp"
@@ -32,7 +33,7 @@ std::string unterschied(const QImage& ist, const QImage& soll) {
 }
 
 // Under the sanitizers a round costs thirty times as much: fewer rounds, smaller windows.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if WIRKPULT_UNTER_SANITIZER
 constexpr int runden = 30, groessteBreite = 700, groessteHoehe = 600;
 #else
 constexpr int runden = 120, groessteBreite = 1200, groessteHoehe = 900;

@@ -19,33 +19,18 @@
 #include <unistd.h>
 
 #include "game/Spiel.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_ASAN 1
-#endif
-#endif
-#if defined(SOAK_ASAN) || defined(__SANITIZE_THREAD__)
-#define SOAK_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SOAK_SANITIZER 1
-#endif
-#endif
+#include "tests/Sanitizerlauf.hpp"
 
 namespace {
 
 // The sanitizers' allocators map and unmap every matrix (a block of 200 KB) anew, which makes
 // a move some 30 to 100 times slower: there the soak is shorter. WIRKPULT_SOAK_ZUEGE (100 or
 // more) sets the number of moves.
-#ifdef SOAK_SANITIZER
+#if WIRKPULT_UNTER_SANITIZER
 constexpr long standardZuege = 10'000;
 #else
 constexpr long standardZuege = 1'000'000;
 #endif
-constexpr std::int64_t spielraumKiB = 4 * 1024;
 
 long zugzahl() {
     const char* s = std::getenv("WIRKPULT_SOAK_ZUEGE");
@@ -99,6 +84,23 @@ int fehler(const std::string& was) {
     return 1;
 }
 
+// 0 when the resident set stayed within 4 MiB of its first reading, else the failure.
+int flach([[maybe_unused]] std::int64_t amAnfang, [[maybe_unused]] std::int64_t amEnde,
+          [[maybe_unused]] std::int64_t hoechstens) {
+#if WIRKPULT_UNTER_ASAN
+    // Freed blocks wait in AddressSanitizer's quarantine (up to 256 MiB) before they are used
+    // again, so the resident set grows here by design; LeakSanitizer checks at exit instead.
+    std::printf("resident set not compared under AddressSanitizer\n");
+    return 0;
+#else
+    constexpr std::int64_t spielraumKiB = 4 * 1024;
+    if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
+    if (hoechstens - amAnfang > spielraumKiB)
+        return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
+    return 0;
+#endif
+}
+
 } // namespace
 
 // The bar's run: the board holds the same shapes all along, only the bar moves.
@@ -125,14 +127,7 @@ int balkenLauf() {
     std::printf("%ld moves of the bar; resident set after %ld moves %lld KiB, at the end %lld KiB, at most %lld KiB\n",
                 zuege, aufwaermen, static_cast<long long>(amAnfang), static_cast<long long>(amEnde),
                 static_cast<long long>(hoechstens));
-#ifdef SOAK_ASAN
-    std::printf("resident set not compared under AddressSanitizer\n");
-#else
-    if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
-    if (hoechstens - amAnfang > spielraumKiB)
-        return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
-#endif
-    return 0;
+    return flach(amAnfang, amEnde, hoechstens);
 }
 
 int spielLauf() {
@@ -187,16 +182,7 @@ int spielLauf() {
     if (hoerer != 1) return fehler("the board has " + std::to_string(hoerer) + " listeners");
     if (nichtFreigegeben != 0)
         return fehler(std::to_string(nichtFreigegeben) + " wiped boards kept their shapes or matrix");
-#ifdef SOAK_ASAN
-    // Freed blocks wait in AddressSanitizer's quarantine (up to 256 MiB) before they are used
-    // again, so the resident set grows here by design; LeakSanitizer checks at exit instead.
-    std::printf("resident set not compared under AddressSanitizer\n");
-#else
-    if (amAnfang < 0 || amEnde < 0) return fehler("no reading of /proc/self/statm");
-    if (hoechstens - amAnfang > spielraumKiB)
-        return fehler("the resident set grew by " + std::to_string(hoechstens - amAnfang) + " KiB");
-#endif
-    return 0;
+    return flach(amAnfang, amEnde, hoechstens);
 }
 
 int main(int argc, char** argv) {

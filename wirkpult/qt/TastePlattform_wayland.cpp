@@ -63,11 +63,11 @@ struct Xkb {
         static const Xkb x = [] {
             Xkb f;
             const auto lade = lader("libxkbcommon.so.0");
-            const bool alle = lade(f.kontextNeu, "xkb_context_new") & lade(f.kontextFrei, "xkb_context_unref") &
-                              lade(f.protokollStufe, "xkb_context_set_log_level") &
-                              lade(f.karteNeu, "xkb_keymap_new_from_buffer") & lade(f.karteFrei, "xkb_keymap_unref") &
-                              lade(f.layouts, "xkb_keymap_num_layouts_for_key") &
-                              lade(f.ebenen, "xkb_keymap_num_levels_for_key") &
+            const bool alle = lade(f.kontextNeu, "xkb_context_new") && lade(f.kontextFrei, "xkb_context_unref") &&
+                              lade(f.protokollStufe, "xkb_context_set_log_level") &&
+                              lade(f.karteNeu, "xkb_keymap_new_from_buffer") && lade(f.karteFrei, "xkb_keymap_unref") &&
+                              lade(f.layouts, "xkb_keymap_num_layouts_for_key") &&
+                              lade(f.ebenen, "xkb_keymap_num_levels_for_key") &&
                               lade(f.symbole, "xkb_keymap_key_get_syms_by_level");
             if (!alle) f.kontextNeu = nullptr;
             return f;
@@ -170,16 +170,16 @@ struct Wl {
         static const Wl w = [] {
             Wl f;
             const auto lade = lader("libwayland-client.so.0");
-            const bool alle = lade(f.verbinde, "wl_display_connect") & lade(f.fd, "wl_display_get_fd") &
-                              lade(f.rundlauf, "wl_display_roundtrip") &
-                              lade(f.verteile, "wl_display_dispatch_pending") &
-                              lade(f.leseVor, "wl_display_prepare_read") & lade(f.lies, "wl_display_read_events") &
-                              lade(f.leseNicht, "wl_display_cancel_read") & lade(f.sende, "wl_display_flush") &
-                              lade(f.fehler, "wl_display_get_error") & lade(f.anfrage, "wl_proxy_marshal") &
-                              lade(f.erzeuge, "wl_proxy_marshal_constructor") &
-                              lade(f.erzeugeVersion, "wl_proxy_marshal_constructor_versioned") &
-                              lade(f.hoere, "wl_proxy_add_listener") & lade(f.zerstoere, "wl_proxy_destroy") &
-                              lade(f.registry, "wl_registry_interface") & lade(f.seat, "wl_seat_interface") &
+            const bool alle = lade(f.verbinde, "wl_display_connect") && lade(f.fd, "wl_display_get_fd") &&
+                              lade(f.rundlauf, "wl_display_roundtrip") &&
+                              lade(f.verteile, "wl_display_dispatch_pending") &&
+                              lade(f.leseVor, "wl_display_prepare_read") && lade(f.lies, "wl_display_read_events") &&
+                              lade(f.leseNicht, "wl_display_cancel_read") && lade(f.sende, "wl_display_flush") &&
+                              lade(f.fehler, "wl_display_get_error") && lade(f.anfrage, "wl_proxy_marshal") &&
+                              lade(f.erzeuge, "wl_proxy_marshal_constructor") &&
+                              lade(f.erzeugeVersion, "wl_proxy_marshal_constructor_versioned") &&
+                              lade(f.hoere, "wl_proxy_add_listener") && lade(f.zerstoere, "wl_proxy_destroy") &&
+                              lade(f.registry, "wl_registry_interface") && lade(f.seat, "wl_seat_interface") &&
                               lade(f.keyboard, "wl_keyboard_interface");
             if (!alle) f.verbinde = nullptr;
             return f;

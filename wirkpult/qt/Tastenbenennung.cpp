@@ -33,7 +33,8 @@ std::optional<std::string> lagename(int key) {
     case Qt::Key_CapsLock: return "CapsLock";
     default: break;
     }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return "F" + std::to_string(key - Qt::Key_F1 + 1);
+    // Appended, not put in front: see Tastenverzeichnis.cpp (a false GCC warning otherwise).
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return std::string("F").append(std::to_string(key - Qt::Key_F1 + 1));
     return std::nullopt;
 }
 

@@ -77,11 +77,12 @@ QMenu* Zoomfeld::Menue() {
     // The menu's paste goes through einfuegen; its other edits, like the keys, leave the cursor
     // where it was when the handler rejects them.
     for (QAction* a : m->actions()) {
-        // Qt connects its menu by either kind of connection, depending on the version.
-        const bool einfuegung = disconnect(a, &QAction::triggered, this, &QLineEdit::paste) |
-                                disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) |
-                                disconnect(a, SIGNAL(triggered(bool)), this, SLOT(paste()));
-        if (einfuegung) connect(a, &QAction::triggered, this, [this] { einfuegen(); });
+        // Qt connects its menu by either kind of connection, depending on the version: each is
+        // undone.
+        const bool neueArt = disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
+        const bool alteArt = disconnect(a, SIGNAL(triggered()), this, SLOT(paste()));
+        const bool alteArtMitWert = disconnect(a, SIGNAL(triggered(bool)), this, SLOT(paste()));
+        if (neueArt || alteArt || alteArtMitWert) connect(a, &QAction::triggered, this, [this] { einfuegen(); });
     }
     struct Vorher {
         QString text;

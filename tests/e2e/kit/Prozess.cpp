@@ -25,12 +25,13 @@ namespace {
 std::vector<std::string> umgebungFuer(const Umgebung& aenderungen) {
     // The last change of each variable, in the order the variables first come.
     Umgebung letzte;
-    for (const auto& [n, wert] : aenderungen) {
-        const auto schon = std::find_if(letzte.begin(), letzte.end(), [&](const auto& a) { return a.first == n; });
+    for (const auto& aenderung : aenderungen) {
+        const auto schon = std::find_if(letzte.begin(), letzte.end(),
+                                        [&](const auto& a) { return a.first == aenderung.first; });
         if (schon == letzte.end())
-            letzte.emplace_back(n, wert);
+            letzte.push_back(aenderung);
         else
-            schon->second = wert;
+            schon->second = aenderung.second;
     }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
