@@ -13,11 +13,11 @@
 
 #include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
-#include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Attrappen.hpp"
+#include "Pruefbrett.hpp"
 
 using namespace wirkpult;
 using namespace std::chrono_literals;
@@ -72,13 +72,8 @@ struct Rueckrufer : Punkt {
 
 struct FehlerBrett : ::testing::Test {
     Meldungen meldungen;
-    std::unique_ptr<Wirkpult> wp = neuesBrett();
     std::shared_ptr<attrappe::Schild> text = std::make_shared<attrappe::Schild>(textAnfang);
-    void SetUp() override {
-        Brettteile t;
-        t.text = text;
-        verdrahte(*wp, std::move(t));
-    }
+    std::unique_ptr<Wirkpult> wp = pruefbrett::Teile().text(text).baue();
 };
 
 TEST_F(FehlerBrett, AShapeThatChangesItsOwnBoardWhileDrawnIsRefusedWithAMessageAndNothingWaits) {

@@ -13,6 +13,7 @@
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Attrappen.hpp"
+#include "Pruefbrett.hpp"
 
 using namespace wirkpult;
 
@@ -189,8 +190,8 @@ TEST(Neuzeichnen, AWipeTakesThePaintLayerAlong) {
 }
 
 TEST(Neuzeichnen, ShapesComeBackToBeMovedChangedAndFound) {
-    Wirkpult wp;
-    wp.Mal = NewMalflaeche();
+    const auto brett = pruefbrett::Teile().baue();
+    Wirkpult& wp = *brett;
     auto k = wp.NeuerKreis(10, 10, 5);
     auto r = wp.NeuesRechteck(100, 100, 20, 20);
     auto t = wp.NeuerText(50, 60, "0");

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Uhr.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
@@ -118,27 +119,18 @@ struct Anzeige : wirkpult::LabelInterface {
     }
 };
 
-// A display loop runs on a detached thread that uses its board, so, as in the program, the
-// boards of these tests are never destroyed.
-wirkpult::Wirkpult& bleibendesBrett() {
-    static auto* const halde = new std::vector<std::unique_ptr<wirkpult::Wirkpult>>;
-    halde->push_back(std::make_unique<wirkpult::Wirkpult>());
-    return *halde->back();
-}
-
 class Stoppuhr : public testing::Test {
 protected:
     static constexpr std::int64_t start = 1'000'000'000'000; // the clock's reading at the start
 
-    wirkpult::Wirkpult& wp = bleibendesBrett();
     std::shared_ptr<Takt> takt = std::make_shared<Takt>();
     std::shared_ptr<Anzeige> anzeige = std::make_shared<Anzeige>();
+    // The display loop runs on a detached thread that uses its board, so, as in the program,
+    // the boards of these tests are never destroyed.
+    wirkpult::Wirkpult& wp =
+        pruefbrett::behalte(pruefbrett::Teile().zeit(anzeige).uhr(std::make_shared<TestUhr>(takt)).baue());
 
-    void SetUp() override {
-        wp.uhr = std::make_shared<TestUhr>(takt);
-        wp.LabelTime = anzeige;
-        takt->stelle(start);
-    }
+    void SetUp() override { takt->stelle(start); }
     void TearDown() override {
         wp.StoppeUhr();
         takt->weiter(std::numeric_limits<std::uint64_t>::max()); // let every loop see the stop
@@ -230,10 +222,9 @@ TEST_F(Stoppuhr, StartWhileRunningPrintsOnceAndKeepsTheStart) {
 }
 
 TEST(StoppuhrOhneStart, StopMeasuresFromTheZeroInstantAndLeavesTheLabel) {
-    wirkpult::Wirkpult wp; // the system clock; no loop is ever started
     auto anzeige = std::make_shared<Anzeige>();
-    wp.LabelTime = anzeige;
-    EXPECT_EQ(wp.StoppeUhr(), maxI64 / 1'000'000);
+    const auto wp = pruefbrett::Teile().zeit(anzeige).baue(); // the system clock; no loop is ever started
+    EXPECT_EQ(wp->StoppeUhr(), maxI64 / 1'000'000);
     EXPECT_EQ(anzeige->anzahl(), 0u);
     EXPECT_EQ(anzeige->Text(), "0000");
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "game/Spiel.hpp"
+#include "model/Pruefbrett.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1
@@ -100,8 +101,7 @@ int fehler(const std::string& was) {
 
 int main() {
     // The board of a run lives as long as the process, as under the window.
-    static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
-    wp->Mal = wirkpult::NewMalflaeche();
+    wirkpult::Wirkpult* const wp = &pruefbrett::behalte(pruefbrett::Teile().baue());
     const std::shared_ptr<spiel::Quadrat> spiel = spiel::NewQuadrat(wp);
     // A game that does not end within the soak: catches still count and move the circle.
     spiel->zuFangen = std::numeric_limits<std::int64_t>::max();
