@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/Attrappen.hpp"
+#include "model/Mitschrift.hpp"
 #include "model/Pruefbrett.hpp"
 #include "wirkpult/Uhr.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -91,32 +93,20 @@ private:
     std::shared_ptr<Takt> takt_;
 };
 
-// Records every text with the thread that wrote it.
-struct Anzeige : wirkpult::LabelInterface {
-    mutable std::mutex m;
-    std::condition_variable cv;
-    std::string text = "0000";
-    std::vector<std::pair<std::string, std::thread::id>> texte;
+// A label that records every text with the thread that wrote it.
+struct Anzeige : attrappe::Schild {
+    mitschrift::Aufzeichnung<std::pair<std::string, std::thread::id>> texte;
 
-    std::string Text() const override {
-        std::lock_guard<std::mutex> l(m);
-        return text;
-    }
+    Anzeige() : Schild(wirkpult::zeitAnfang) {}
     void SetText(const std::string& s) override {
-        std::lock_guard<std::mutex> l(m);
-        text = s;
-        texte.emplace_back(s, std::this_thread::get_id());
-        cv.notify_all();
+        Schild::SetText(s);
+        texte.schreibe({s, std::this_thread::get_id()});
     }
-    std::pair<std::string, std::thread::id> warteAuf(std::size_t n) {
-        std::unique_lock<std::mutex> l(m);
-        if (!cv.wait_for(l, warteHoechstens, [&] { return texte.size() >= n; })) return {};
-        return texte[n - 1];
+    // The n-th text written, once it has been; empty if it does not come.
+    std::pair<std::string, std::thread::id> warteAuf(std::size_t n) const {
+        return texte.warteAuf(n, warteHoechstens).value_or(std::pair<std::string, std::thread::id>{});
     }
-    std::size_t anzahl() const {
-        std::lock_guard<std::mutex> l(m);
-        return texte.size();
-    }
+    std::size_t anzahl() const { return texte.anzahl(); }
 };
 
 class Stoppuhr : public testing::Test {
@@ -253,6 +243,5 @@ TEST_F(Stoppuhr, RestartWithinOneSleepLeavesOneLoopWriting) {
     }
     EXPECT_EQ(anzeige->warteAuf(3).second, zweiter.second);
     takt->warteAufSchlaf(3); // the second loop is asleep again, the first one has ended
-    std::lock_guard<std::mutex> l(anzeige->m);
-    ASSERT_EQ(anzeige->texte.size(), 3u);
+    ASSERT_EQ(anzeige->anzahl(), 3u);
 }
