@@ -37,7 +37,9 @@ struct Hoerer : wirkpult::ZeigerInterface, wirkpult::LoslassInterface {
     void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { zeiger("druck " + k, x, y); }
     void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { zeiger("los " + k, x, y); }
     void MausBewegt(std::int64_t x, std::int64_t y) override { zeiger("bewegt", x, y); }
-    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override { zeiger("rad " + std::to_string(n), x, y); }
+    void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
+        zeiger("rad " + std::to_string(n), x, y);
+    }
     void TasteGedrueckt(const std::string& n) override {
         s.schreibe("+" + n + (wp->TasteGehalten(n) ? " gehalten" : "") + (wp->TasteGehalten("W") ? " W" : "") +
                    (wp->TasteGehalten("Up") ? " Up" : ""));
