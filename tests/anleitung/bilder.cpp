@@ -10,13 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "Szene.hpp"
-#include "wirkpult/Meldung.hpp"
+#include "model/Mitschrift.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 void lauf(wirkpult::Wirkpult* wp); // the example's routine
@@ -30,23 +29,13 @@ std::string inhalt(const fs::path& p) {
     return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
 }
 
-// The library's messages during one scene.
-struct Meldungen {
-    std::mutex m;
-    std::vector<std::string> zeilen;
-};
-
 // Runs the scene and leaves its picture in ordner; false, and why on standard error, when it
 // cannot be the example's picture.
 bool mache(const anleitung::Szene& szene, const fs::path& ordner) {
     const fs::path datei = ordner / (szene.name + ".png");
     std::error_code egal;
     fs::remove(datei, egal);
-    Meldungen meldungen;
-    wirkpult::leiteMeldungenUm([&](const std::string& zeile) {
-        std::lock_guard l(meldungen.m);
-        meldungen.zeilen.push_back(zeile);
-    });
+    mitschrift::Meldungen meldungen; // what the library tells during the scene
     bool gut = true;
     {
         wirkpult::Pruefstand stand(lauf);
@@ -67,8 +56,7 @@ bool mache(const anleitung::Szene& szene, const fs::path& ordner) {
             gut = false;
         }
     }
-    wirkpult::leiteMeldungenUm(nullptr);
-    for (const std::string& z : meldungen.zeilen) {
+    for (const std::string& z : meldungen.nimm()) {
         if (szene.vergleich && z.find("Pruefstand::Vergleiche(") != std::string::npos &&
             z.find(datei.filename().string()) != std::string::npos)
             continue;

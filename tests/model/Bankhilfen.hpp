@@ -6,13 +6,14 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "wirkpult/Hoerer.hpp"
-#include "wirkpult/Meldung.hpp"
+
+#include "Mitschrift.hpp"
 
 namespace bankhilfe {
 
@@ -29,31 +30,15 @@ inline std::shared_ptr<Hoerer> hoerer(std::function<void(const std::string&)> f)
 
 } // namespace bankhilfe
 
-// The messages may come from any thread. SetUp again forgets those caught and lets every
-// kind be told once more.
+// The messages may come from any thread. Each test catches its own, and every kind is told
+// once more in it.
 class PruefstandMeldungen : public testing::Test {
 protected:
-    void SetUp() override {
-        {
-            std::lock_guard l(m_);
-            zeilen_.clear();
-        }
-        wirkpult::leiteMeldungenUm([this](const std::string& zeile) {
-            std::lock_guard l(m_);
-            zeilen_.push_back(zeile);
-        });
-    }
-    void TearDown() override { wirkpult::leiteMeldungenUm(nullptr); }
+    void SetUp() override { meldungen_.emplace(); }
+    void TearDown() override { meldungen_.reset(); }
     // The messages that hold teil, in order.
-    std::vector<std::string> mit(const std::string& teil) {
-        std::lock_guard l(m_);
-        std::vector<std::string> n;
-        for (const std::string& z : zeilen_)
-            if (z.find(teil) != std::string::npos) n.push_back(z);
-        return n;
-    }
+    std::vector<std::string> mit(const std::string& teil) { return mitschrift::mit(meldungen_->zeilen(), teil); }
 
 private:
-    std::mutex m_;
-    std::vector<std::string> zeilen_;
+    std::optional<mitschrift::Meldungen> meldungen_;
 };

@@ -1,52 +1,28 @@
-// A record of what the pointer and the keys tell a routine, for the tests of the bench and of
-// the window alike: one line a call, written on the event thread, read once the input has been
-// handled.
+// What the pointer and the keys tell a routine, written into a record (Mitschrift.hpp) for the
+// tests of the bench and of the window alike: one line a call, written on the event thread,
+// read once the input has been handled.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "wirkpult/Wirkpult.hpp"
 
-namespace mitschrift {
+#include "Mitschrift.hpp"
 
-using Zeilen = std::vector<std::string>;
+namespace mitschrift {
 
 inline std::string zelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
-class Mitschrift {
-public:
-    void schreibe(std::string s) {
-        std::lock_guard l(m_);
-        zeilen_.push_back(std::move(s));
-    }
-    void rad(std::int64_t n) {
-        std::lock_guard l(m_);
-        raeder_.push_back(n);
-    }
-    Zeilen zeilen() const {
-        std::lock_guard l(m_);
-        return zeilen_;
-    }
-    // The notches of every wheel message, in order.
-    std::vector<std::int64_t> raeder() const {
-        std::lock_guard l(m_);
-        return raeder_;
-    }
-    void leere() {
-        std::lock_guard l(m_);
-        zeilen_.clear();
-    }
-
-private:
-    mutable std::mutex m_;
-    Zeilen zeilen_;
-    std::vector<std::int64_t> raeder_;
-};
+// The notches of every wheel message in z, in order (from its "rad n x,y" lines).
+inline std::vector<std::int64_t> raeder(const Zeilen& z) {
+    std::vector<std::int64_t> n;
+    for (const std::string& s : z)
+        if (s.rfind("rad ", 0) == 0) n.push_back(std::stoll(s.substr(4)));
+    return n;
+}
 
 // Hears the pointer, with each call whether a button is down (" unten"), and the keys, with
 // each press whether it, W and Up are held.
@@ -62,7 +38,6 @@ struct Hoerer : wirkpult::ZeigerInterface, wirkpult::LoslassInterface {
     void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { zeiger("los " + k, x, y); }
     void MausBewegt(std::int64_t x, std::int64_t y) override { zeiger("bewegt", x, y); }
     void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
-        s.rad(n);
         zeiger("rad " + std::to_string(n), x, y);
     }
     void TasteGedrueckt(const std::string& n) override {

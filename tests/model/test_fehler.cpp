@@ -7,46 +7,25 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "wirkpult/Bildrechnung.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
-#include "wirkpult/Brettbau.hpp"
-#include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 #include "Attrappen.hpp"
+#include "Mitschrift.hpp"
+#include "Pruefbrett.hpp"
 
 using namespace wirkpult;
 using namespace std::chrono_literals;
-using Zeilen = std::vector<std::string>;
+using mitschrift::Meldungen;
+using mitschrift::Zeilen;
 
 namespace {
 
-// Catches the library's messages for one test.
-struct Meldungen {
-    std::mutex m;
-    Zeilen zeilen;
-    Meldungen() {
-        leiteMeldungenUm([this](const std::string& z) {
-            std::lock_guard l(m);
-            zeilen.push_back(z);
-        });
-    }
-    ~Meldungen() { leiteMeldungenUm(nullptr); }
-    Zeilen nimm() {
-        std::lock_guard l(m);
-        return std::exchange(zeilen, {});
-    }
-};
-
-bool enthaelt(const Zeilen& z, const std::string& teil) {
-    for (const auto& s : z)
-        if (s.find(teil) != std::string::npos) return true;
-    return false;
-}
+bool enthaelt(const Zeilen& z, const std::string& teil) { return !mitschrift::mit(z, teil).empty(); }
 
 // Runs f on a thread of its own and says whether it came back within the time (a call that
 // waits for itself would never come back).
@@ -72,13 +51,8 @@ struct Rueckrufer : Punkt {
 
 struct FehlerBrett : ::testing::Test {
     Meldungen meldungen;
-    std::unique_ptr<Wirkpult> wp = neuesBrett();
     std::shared_ptr<attrappe::Schild> text = std::make_shared<attrappe::Schild>(textAnfang);
-    void SetUp() override {
-        Brettteile t;
-        t.text = text;
-        verdrahte(*wp, std::move(t));
-    }
+    std::unique_ptr<Wirkpult> wp = pruefbrett::Teile().text(text).baue();
 };
 
 TEST_F(FehlerBrett, AShapeThatChangesItsOwnBoardWhileDrawnIsRefusedWithAMessageAndNothingWaits) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/Attrappen.hpp"
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 using namespace std::chrono_literals;
@@ -22,15 +23,12 @@ namespace {
 
 constexpr std::int64_t maxI64 = std::numeric_limits<std::int64_t>::max();
 
-// A board object on a bare surface with a raster that counts refresh requests.
+// A board object with a raster that counts refresh requests and no other part.
 struct Lernen : ::testing::Test {
-    wirkpult::Wirkpult wp;
     std::shared_ptr<attrappe::Raster> raster = std::make_shared<attrappe::Raster>();
+    std::unique_ptr<wirkpult::Wirkpult> brett = pruefbrett::Teile().raster(raster).baue();
+    wirkpult::Wirkpult& wp = *brett;
 
-    Lernen() {
-        wp.Mal = wirkpult::NewMalflaeche();
-        wp.Mal->SetzeRaster(raster);
-    }
     bool zelle(std::size_t x, std::size_t y) const { return wp.Mal->Matrix->Punkte[x][y]; }
     int auffrischungen() const { return raster->auffrischungen.load(); }
 };
@@ -220,27 +218,22 @@ TEST(Pause, SleepsTheCallerAndSaturatesHugeValues) {
         {maxI64, {std::chrono::nanoseconds(maxI64)}},
     };
     for (const auto& f : faelle) {
-        wirkpult::Wirkpult wp;
         auto uhr = std::make_shared<MerkUhr>();
-        wp.uhr = uhr;
-        wp.Pause(f.ms);
+        pruefbrett::Teile().uhr(uhr).baue()->Pause(f.ms);
         EXPECT_EQ(uhr->schlaefe, f.schlaefe) << f.ms;
     }
     // On the system clock the caller really sleeps.
-    wirkpult::Wirkpult wp;
+    const auto wp = pruefbrett::Teile().baue();
     const auto vorher = std::chrono::steady_clock::now();
-    wp.Pause(20);
+    wp->Pause(20);
     EXPECT_GE(std::chrono::steady_clock::now() - vorher, 20ms);
 }
 
 TEST(LeseUhr, ReadsTheStopwatchWithoutStoppingIt) {
     // The display loop runs on a detached thread that uses its board, maybe only after the
-    // watch has stopped again; so, as in the program, this board is never destroyed (the list
-    // keeps it reachable).
-    static auto* const halde = new std::vector<std::unique_ptr<wirkpult::Wirkpult>>;
-    auto& wp = *halde->emplace_back(std::make_unique<wirkpult::Wirkpult>());
+    // watch has stopped again; so, as in the program, this board is never destroyed.
     auto uhr = std::make_shared<MerkUhr>();
-    wp.uhr = uhr;
+    auto& wp = pruefbrett::behalte(pruefbrett::Teile().uhr(uhr).baue());
     // Before any start it counts from the zero instant, saturated, as StoppeUhr does.
     EXPECT_EQ(wp.LeseUhr(), maxI64 / 1'000'000);
 
@@ -258,10 +251,10 @@ TEST(LeseUhr, ReadsTheStopwatchWithoutStoppingIt) {
 }
 
 TEST(TextZeigen, SetsTheTextLabelFromAnyThread) {
-    wirkpult::Wirkpult wp;
-    wp.TextZeigen("ohne Schild"); // no label yet: nothing happens
+    pruefbrett::Teile().baue()->TextZeigen("ohne Schild"); // no label: nothing happens
     auto schild = std::make_shared<Schild>();
-    wp.LabelText = schild;
+    const auto brett = pruefbrett::Teile().text(schild).baue();
+    wirkpult::Wirkpult& wp = *brett;
     wp.TextZeigen("Hallo");
     EXPECT_EQ(schild->Text(), "Hallo");
     std::thread([&] { wp.TextZeigen("von drüben"); }).join();

@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "Mitschrift.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 namespace {
 
 using namespace wirkpult;
-using Zeilen = std::vector<std::string>;
+using mitschrift::Zeilen;
 
-struct Hoerer : ZeigerInterface, LoslassInterface {
-    std::mutex m;
-    Zeilen zeilen;
-    void schreibe(std::string s) {
-        std::lock_guard l(m);
-        zeilen.push_back(std::move(s));
-    }
-    Zeilen nimm() {
-        std::lock_guard l(m);
-        return std::exchange(zeilen, {});
-    }
+struct Hoerer : ZeigerInterface, LoslassInterface, mitschrift::Mitschrift {
     void KnopfGedrueckt(const std::string& k, std::int64_t, std::int64_t) override { schreibe("druck " + k); }
     void KnopfLosgelassen(const std::string& k, std::int64_t, std::int64_t) override { schreibe("los " + k); }
     void TasteGedrueckt(const std::string& n) override { schreibe("+" + n); }

@@ -17,6 +17,7 @@
 #include "wirkpult/flaeche/Innen.hpp"
 
 #include "Attrappen.hpp"
+#include "Pruefbrett.hpp"
 
 using namespace wirkpult;
 
@@ -193,8 +194,8 @@ TEST(Neuzeichnen, AWipeTakesThePaintLayerAlong) {
 }
 
 TEST(Neuzeichnen, ShapesComeBackToBeMovedChangedAndFound) {
-    Wirkpult wp;
-    wp.Mal = NewMalflaeche();
+    const auto brett = pruefbrett::Teile().baue();
+    Wirkpult& wp = *brett;
     auto k = wp.NeuerKreis(10, 10, 5);
     auto r = wp.NeuesRechteck(100, 100, 20, 20);
     auto t = wp.NeuerText(50, 60, "0");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Pruefbrett.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 namespace {
@@ -30,8 +31,8 @@ TEST(ObjektBei, EveryCellAShapeDrewFindsIt) {
                           Fall{"a circle around its centre", NewMittelkreis(300, 400, 17)},
                           Fall{"a line", NewLinie(5, 490, 390, 420)}, Fall{"a shape of one's own", std::make_shared<Kreuz>(200, 20)},
                           Fall{"a circle reaching off the board", NewKreis(-20, 480, 25)}}) {
-        Wirkpult wp;
-        wp.Mal = NewMalflaeche();
+        const auto brett = pruefbrett::Teile().baue();
+        Wirkpult& wp = *brett;
         wp.Hinzu(f.form);
         Matrix gezeichnet{};
         f.form->Zeichnen(gezeichnet);
@@ -47,8 +48,8 @@ TEST(ObjektBei, EveryCellAShapeDrewFindsIt) {
 }
 
 TEST(ObjektBei, TheHitTestStillCountsAndTheTopmostWins) {
-    Wirkpult wp;
-    wp.Mal = NewMalflaeche();
+    const auto brett = pruefbrett::Teile().baue();
+    Wirkpult& wp = *brett;
     auto text = wp.NeuerText(10, 20, "A");    // glyph rows 12 to 19
     auto unten = wp.NeuerKreis(40, 40, 10);   // its rim passes (50, 40)
     auto oben = wp.NeuerVollerKreis(45, 35, 5); // drawn over the rim

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/Attrappen.hpp"
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 using namespace std::chrono_literals;
@@ -353,8 +354,8 @@ TEST_F(Platzieren, FromAListenerOrReceiverItReturnsNothingAtOnce) {
 }
 
 TEST(Platzieren_, TheBoardObjectForwardsToItsSurface) {
-    wirkpult::Wirkpult wp;
-    wp.Mal = wirkpult::NewMalflaeche();
+    const auto brett = pruefbrett::Teile().baue();
+    wirkpult::Wirkpult& wp = *brett;
     struct Fall {
         std::function<std::shared_ptr<Geo>()> aufruf;
         std::string form;

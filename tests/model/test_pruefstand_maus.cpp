@@ -306,7 +306,7 @@ TEST(PruefstandMaus, TheWheelStopsZoomingAtTheEndsAndAnyCountOfNotchesArrivesWho
         b.stand.Zoom(f.zoom);
         b.stand.Rad(f.schritte, 1, 1);
         ASSERT_TRUE(b.stand.Warte());
-        const std::vector<std::int64_t> r = b.m.raeder();
+        const std::vector<std::int64_t> r = mitschrift::raeder(b.m.zeilen());
         const std::int64_t richtung = f.schritte > 0 ? 1 : -1;
         const std::uint64_t betrag = f.schritte > 0 ? static_cast<std::uint64_t>(f.schritte)
                                                     : 0 - static_cast<std::uint64_t>(f.schritte);

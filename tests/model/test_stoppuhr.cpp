@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/Attrappen.hpp"
+#include "model/Mitschrift.hpp"
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Uhr.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
@@ -90,55 +93,34 @@ private:
     std::shared_ptr<Takt> takt_;
 };
 
-// Records every text with the thread that wrote it.
-struct Anzeige : wirkpult::LabelInterface {
-    mutable std::mutex m;
-    std::condition_variable cv;
-    std::string text = "0000";
-    std::vector<std::pair<std::string, std::thread::id>> texte;
+// A label that records every text with the thread that wrote it.
+struct Anzeige : attrappe::Schild {
+    mitschrift::Aufzeichnung<std::pair<std::string, std::thread::id>> texte;
 
-    std::string Text() const override {
-        std::lock_guard<std::mutex> l(m);
-        return text;
-    }
+    Anzeige() : Schild(wirkpult::zeitAnfang) {}
     void SetText(const std::string& s) override {
-        std::lock_guard<std::mutex> l(m);
-        text = s;
-        texte.emplace_back(s, std::this_thread::get_id());
-        cv.notify_all();
+        Schild::SetText(s);
+        texte.schreibe({s, std::this_thread::get_id()});
     }
-    std::pair<std::string, std::thread::id> warteAuf(std::size_t n) {
-        std::unique_lock<std::mutex> l(m);
-        if (!cv.wait_for(l, warteHoechstens, [&] { return texte.size() >= n; })) return {};
-        return texte[n - 1];
+    // The n-th text written, once it has been; empty if it does not come.
+    std::pair<std::string, std::thread::id> warteAuf(std::size_t n) const {
+        return texte.warteAuf(n, warteHoechstens).value_or(std::pair<std::string, std::thread::id>{});
     }
-    std::size_t anzahl() const {
-        std::lock_guard<std::mutex> l(m);
-        return texte.size();
-    }
+    std::size_t anzahl() const { return texte.anzahl(); }
 };
-
-// A display loop runs on a detached thread that uses its board, so, as in the program, the
-// boards of these tests are never destroyed.
-wirkpult::Wirkpult& bleibendesBrett() {
-    static auto* const halde = new std::vector<std::unique_ptr<wirkpult::Wirkpult>>;
-    halde->push_back(std::make_unique<wirkpult::Wirkpult>());
-    return *halde->back();
-}
 
 class Stoppuhr : public testing::Test {
 protected:
     static constexpr std::int64_t start = 1'000'000'000'000; // the clock's reading at the start
 
-    wirkpult::Wirkpult& wp = bleibendesBrett();
     std::shared_ptr<Takt> takt = std::make_shared<Takt>();
     std::shared_ptr<Anzeige> anzeige = std::make_shared<Anzeige>();
+    // The display loop runs on a detached thread that uses its board, so, as in the program,
+    // the boards of these tests are never destroyed.
+    wirkpult::Wirkpult& wp =
+        pruefbrett::behalte(pruefbrett::Teile().zeit(anzeige).uhr(std::make_shared<TestUhr>(takt)).baue());
 
-    void SetUp() override {
-        wp.uhr = std::make_shared<TestUhr>(takt);
-        wp.LabelTime = anzeige;
-        takt->stelle(start);
-    }
+    void SetUp() override { takt->stelle(start); }
     void TearDown() override {
         wp.StoppeUhr();
         takt->weiter(std::numeric_limits<std::uint64_t>::max()); // let every loop see the stop
@@ -230,10 +212,9 @@ TEST_F(Stoppuhr, StartWhileRunningPrintsOnceAndKeepsTheStart) {
 }
 
 TEST(StoppuhrOhneStart, StopMeasuresFromTheZeroInstantAndLeavesTheLabel) {
-    wirkpult::Wirkpult wp; // the system clock; no loop is ever started
     auto anzeige = std::make_shared<Anzeige>();
-    wp.LabelTime = anzeige;
-    EXPECT_EQ(wp.StoppeUhr(), maxI64 / 1'000'000);
+    const auto wp = pruefbrett::Teile().zeit(anzeige).baue(); // the system clock; no loop is ever started
+    EXPECT_EQ(wp->StoppeUhr(), maxI64 / 1'000'000);
     EXPECT_EQ(anzeige->anzahl(), 0u);
     EXPECT_EQ(anzeige->Text(), "0000");
 }
@@ -262,6 +243,5 @@ TEST_F(Stoppuhr, RestartWithinOneSleepLeavesOneLoopWriting) {
     }
     EXPECT_EQ(anzeige->warteAuf(3).second, zweiter.second);
     takt->warteAufSchlaf(3); // the second loop is asleep again, the first one has ended
-    std::lock_guard<std::mutex> l(anzeige->m);
-    ASSERT_EQ(anzeige->texte.size(), 3u);
+    ASSERT_EQ(anzeige->anzahl(), 3u);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/Attrappen.hpp"
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Wirkpult.hpp"
 
 namespace {
@@ -21,8 +22,8 @@ constexpr std::int64_t minI64 = std::numeric_limits<std::int64_t>::min();
 } // namespace
 
 TEST(Wirkpult, OperationsReachTheSurfaceUnchanged) {
-    wirkpult::Wirkpult wp;
-    wp.Mal = wirkpult::NewMalflaeche();
+    const auto brett = pruefbrett::Teile().baue();
+    wirkpult::Wirkpult& wp = *brett;
     auto hoerer = std::make_shared<attrappe::Hoerer>();
     wp.WillTasteninfo(hoerer);
     wp.WillTasteninfo(hoerer);
@@ -58,11 +59,11 @@ TEST(Zufall, CoversTheRangeFromStartToEndeMinusOne) {
     const Fall faelle[] = {
         {0, 14, 0, 13}, {0, 17, 0, 16}, {-7, 0, -7, -1}, {-3, 3, -3, 2}, {3, 4, 3, 3}, {5, 5, 5, 5},
     };
-    wirkpult::Wirkpult wp;
+    const auto wp = pruefbrett::Teile().baue();
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::to_string(f.start) + " " + std::to_string(f.ende));
         std::map<std::int64_t, int> gesehen;
-        for (int n = 0; n < 20000; ++n) ++gesehen[wp.Zufall(f.start, f.ende)];
+        for (int n = 0; n < 20000; ++n) ++gesehen[wp->Zufall(f.start, f.ende)];
         EXPECT_EQ(gesehen.begin()->first, f.kleinster);
         EXPECT_EQ(gesehen.rbegin()->first, f.groesster);
         EXPECT_EQ(static_cast<std::int64_t>(gesehen.size()), f.groesster - f.kleinster + 1);
@@ -70,15 +71,15 @@ TEST(Zufall, CoversTheRangeFromStartToEndeMinusOne) {
 }
 
 TEST(Zufall, DefinedAtTheEndsOfTheRange) {
-    wirkpult::Wirkpult wp;
+    const auto wp = pruefbrett::Teile().baue();
     // An empty span gives start; start rounds to 2^63 in single precision and saturates.
-    EXPECT_EQ(wp.Zufall(maxI64, maxI64), maxI64);
-    EXPECT_EQ(wp.Zufall(minI64, minI64), minI64);
+    EXPECT_EQ(wp->Zufall(maxI64, maxI64), maxI64);
+    EXPECT_EQ(wp->Zufall(minI64, minI64), minI64);
     // The span of the whole range does not overflow: draws fall on both sides of zero.
     for (auto [start, ende] : {std::pair{minI64, maxI64}, std::pair{maxI64, minI64}}) {
         int negativ = 0, positiv = 0;
         for (int n = 0; n < 1000; ++n) {
-            const std::int64_t z = wp.Zufall(start, ende);
+            const std::int64_t z = wp->Zufall(start, ende);
             negativ += z < 0;
             positiv += z > 0;
         }
@@ -101,13 +102,13 @@ TEST(Zufall, SeedingRepeatsTheDrawsAndFractionsStayBelowOne) {
 }
 
 TEST(Zufall, SafeFromSeveralThreads) {
-    wirkpult::Wirkpult wp;
+    const auto wp = pruefbrett::Teile().baue();
     std::vector<std::thread> faeden;
     std::vector<int> ausserhalb(4, 0);
     for (int i = 0; i < 4; ++i)
         faeden.emplace_back([&wp, &ausserhalb, i] {
             for (int n = 0; n < 5000; ++n) {
-                const std::int64_t z = wp.Zufall(0, 14);
+                const std::int64_t z = wp->Zufall(0, 14);
                 ausserhalb[static_cast<std::size_t>(i)] += z < 0 || z > 13;
             }
         });

@@ -10,6 +10,8 @@
 #include "wirkpult/Wirkpult.hpp"
 #include "wirkpult/Zoomregel.hpp"
 
+#include "Pruefbrett.hpp"
+
 using wirkpult::zoomText;
 using wirkpult::zoomWert;
 
@@ -59,16 +61,11 @@ struct Fenster : wirkpult::FensterInterface {
 
 // A board without a window: surface, zoom field and window stand-in wired as at start-up.
 struct Brett {
-    wirkpult::Wirkpult wp;
     std::shared_ptr<Zeile> feld = std::make_shared<Zeile>();
     std::shared_ptr<Fenster> fenster = std::make_shared<Fenster>();
+    std::unique_ptr<wirkpult::Wirkpult> brett = pruefbrett::Teile().fenster(fenster).zoomfeld(feld).baue();
+    wirkpult::Wirkpult& wp = *brett;
 
-    Brett() {
-        wp.Mal = wirkpult::NewMalflaeche();
-        wp.Fenster = fenster;
-        feld->OnChanged = [this](const std::string& s) { wp.zoomAendern(s); };
-        wp.Mal->SetzeZoomfeld(feld);
-    }
     void erwarte(float zoom, const std::string& text) const {
         EXPECT_EQ(wp.Zoom.load(), zoom);
         EXPECT_EQ(wp.Mal->Zoom.load(), zoom);
@@ -221,13 +218,12 @@ TEST(ZoomAendern, WheelStepsLandOnOneDecimalValuesWithinBounds) {
 }
 
 TEST(ZoomAendern, WorksWithoutFieldWindowOrSurface) {
-    wirkpult::Wirkpult ohneFeld;
-    ohneFeld.Mal = wirkpult::NewMalflaeche();
-    ohneFeld.zoomAendern("2");
-    EXPECT_EQ(ohneFeld.Zoom.load(), 2.0f);
-    EXPECT_EQ(ohneFeld.Mal->Zoom.load(), 2.0f);
+    const auto ohneFeld = pruefbrett::Teile().baue();
+    ohneFeld->zoomAendern("2");
+    EXPECT_EQ(ohneFeld->Zoom.load(), 2.0f);
+    EXPECT_EQ(ohneFeld->Mal->Zoom.load(), 2.0f);
 
-    wirkpult::Wirkpult leer;
+    wirkpult::Wirkpult leer; // no surface either, which the board recipe always gives
     leer.zoomAendern("plus");
     EXPECT_EQ(leer.Zoom.load(), 1.1f);
     leer.zoomAendern("x");

@@ -12,28 +12,15 @@
 #include <vector>
 
 #include "Pult.hpp"
+#include "model/Mitschrift.hpp"
 
 namespace {
 
 using namespace wirkpult;
 using Namen = std::vector<std::string>;
 
-// Records what reaches it; thread-safe, as the calls come on the event thread.
-class Protokoll {
-public:
-    void schreibe(std::string s) {
-        std::lock_guard l(m_);
-        zeilen_.push_back(std::move(s));
-    }
-    Namen nimm() {
-        std::lock_guard l(m_);
-        return std::exchange(zeilen_, {});
-    }
-
-private:
-    std::mutex m_;
-    Namen zeilen_;
-};
+// What reaches the listeners and receivers, which are called on the event thread.
+using Protokoll = mitschrift::Mitschrift;
 
 class Hoerer : public TastaturInterface {
 public:

@@ -6,24 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "Pult.hpp"
+#include "model/Mitschrift.hpp"
 
 namespace {
 
 using namespace wirkpult;
-using Zeilen = std::vector<std::string>;
+using mitschrift::Zeilen;
 
-struct Hoerer : ZeigerInterface, LoslassInterface {
-    std::mutex m;
-    Zeilen zeilen;
-    void schreibe(std::string s) {
-        std::lock_guard l(m);
-        zeilen.push_back(std::move(s));
-    }
+struct Hoerer : ZeigerInterface, LoslassInterface, mitschrift::Mitschrift {
     void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt " + std::to_string(x) + "," + std::to_string(y)); }
     void TasteGedrueckt(const std::string& n) override { schreibe("+" + n); }
     void TasteLosgelassen(const std::string& n) override { schreibe("-" + n); }
@@ -39,8 +32,7 @@ protected:
     QWindow* w() { return a.fenster->windowHandle(); }
     Zeilen gehoert() {
         a.faden->WarteLeer();
-        std::lock_guard l(hoerer->m);
-        return std::exchange(hoerer->zeilen, {});
+        return hoerer->nimm();
     }
     // A key of the board with its place on the keyboard (the X keycode), as the window system
     // hands it over.

@@ -8,11 +8,11 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Pult.hpp"
+#include "model/Mitschrift.hpp"
 
 namespace {
 
@@ -26,19 +26,14 @@ public:
     bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return merke("los"); }
     bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return merke("ver"); }
     void TasteGedrueckt(const std::string& n) override { merke(n); }
-    std::vector<std::string> nimm() {
-        std::lock_guard l(m_);
-        return std::exchange(zeilen_, {});
-    }
+    mitschrift::Zeilen nimm() { return zeilen_.nimm(); }
 
 private:
     bool merke(std::string s) {
-        std::lock_guard l(m_);
-        zeilen_.push_back(std::move(s));
+        zeilen_.schreibe(std::move(s));
         return true;
     }
-    std::mutex m_;
-    std::vector<std::string> zeilen_;
+    mitschrift::Mitschrift zeilen_;
 };
 
 class Interaktiv : public Pult {
@@ -171,14 +166,9 @@ TEST_F(Interaktiv, ATextIsTypedAtTheClickedBaseline) {
 TEST_F(Interaktiv, CalledFromAListenerItReturnsNothingAndInputGoesOn) {
     struct Rufer : TastaturInterface {
         Wirkpult* wp;
-        std::mutex m;
-        std::vector<bool> leer;
+        mitschrift::Aufzeichnung<bool> leer;
         explicit Rufer(Wirkpult* w) : wp(w) {}
-        void TasteGedrueckt(const std::string&) override {
-            const bool nichts = wp->NeuerKreisInteraktiv() == nullptr;
-            std::lock_guard l(m);
-            leer.push_back(nichts);
-        }
+        void TasteGedrueckt(const std::string&) override { leer.schreibe(wp->NeuerKreisInteraktiv() == nullptr); }
     };
     auto r = std::make_shared<Rufer>(a.wp);
     a.wp->WillTasteninfo(r);
@@ -186,7 +176,6 @@ TEST_F(Interaktiv, CalledFromAListenerItReturnsNothingAndInputGoesOn) {
     QTest::keyClick(w(), Qt::Key_A);
     QTest::keyClick(w(), Qt::Key_B);
     a.faden->WarteLeer();
-    std::lock_guard l(r->m);
-    EXPECT_EQ(r->leer, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r->leer.zeilen(), (std::vector<bool>{true, true}));
     EXPECT_EQ(zaehler->nimm(), (std::vector<std::string>{"an", "los", "A", "B"}));
 }

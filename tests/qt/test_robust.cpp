@@ -9,13 +9,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 
-#include "wirkpult/Meldung.hpp"
-
 #include "Pult.hpp"
+#include "model/Mitschrift.hpp"
 
 namespace {
 
@@ -108,16 +106,14 @@ TEST_F(Pult, ThePaintingAndTheWheelDoNotWaitBehindAShapeThatTakesItsTime) {
 }
 
 TEST(Start, NewWirkpultOnAnotherThreadGivesNullptrAndSaysWhy) {
-    std::mutex m;
-    std::vector<std::string> meldungen;
-    leiteMeldungenUm([&](const std::string& z) {
-        std::lock_guard l(m);
-        meldungen.push_back(z);
-    });
+    mitschrift::Zeilen meldungen;
     Wirkpult* wp = reinterpret_cast<Wirkpult*>(1);
     bool gelaufen = false;
-    std::thread([&] { wp = NewWirkpult([&](Wirkpult*) { gelaufen = true; }); }).join();
-    leiteMeldungenUm(nullptr);
+    {
+        mitschrift::Meldungen fang;
+        std::thread([&] { wp = NewWirkpult([&](Wirkpult*) { gelaufen = true; }); }).join();
+        meldungen = fang.nimm();
+    }
     EXPECT_EQ(wp, nullptr);
     EXPECT_FALSE(gelaufen);
     ASSERT_EQ(meldungen.size(), 1u);

@@ -6,32 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Pult.hpp"
+#include "model/Zeigermitschrift.hpp"
 
 namespace {
 
 using namespace wirkpult;
-using Zeilen = std::vector<std::string>;
+using mitschrift::Zeilen;
 
-// Writes every call down, on whichever thread it comes.
-struct Mitschrift {
-    std::mutex m;
-    Zeilen zeilen;
-    void schreibe(std::string s) {
-        std::lock_guard l(m);
-        zeilen.push_back(std::move(s));
-    }
-    Zeilen nimm() {
-        std::lock_guard l(m);
-        return std::exchange(zeilen, {});
-    }
-};
-
-std::string zelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
+using mitschrift::Mitschrift;
+using mitschrift::zelle;
 
 struct Zeiger : ZeigerInterface {
     Mitschrift& s;

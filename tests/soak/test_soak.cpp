@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "game/Spiel.hpp"
+#include "model/Pruefbrett.hpp"
 #include "tests/Sanitizerlauf.hpp"
 
 namespace {
@@ -105,8 +106,7 @@ int flach([[maybe_unused]] std::int64_t amAnfang, [[maybe_unused]] std::int64_t 
 
 // The bar's run: the board holds the same shapes all along, only the bar moves.
 int balkenLauf() {
-    static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
-    wp->Mal = wirkpult::NewMalflaeche();
+    wirkpult::Wirkpult* const wp = &pruefbrett::behalte(pruefbrett::Teile().baue());
     for (int i = 0; i < 150; ++i) wp->NeuerKreis(10 + (i % 15) * 25, 10 + (i / 15) * 45, 10);
     for (int i = 0; i < 2000; ++i) wp->NeuerPunkt((i * 37) % 400, (i * 91) % 500);
     const auto balken = wp->NeuesVollesRechteck(0, 0, 40, 480);
@@ -132,8 +132,7 @@ int balkenLauf() {
 
 int spielLauf() {
     // The board of a run lives as long as the process, as under the window.
-    static wirkpult::Wirkpult* const wp = new wirkpult::Wirkpult;
-    wp->Mal = wirkpult::NewMalflaeche();
+    wirkpult::Wirkpult* const wp = &pruefbrett::behalte(pruefbrett::Teile().baue());
     const std::shared_ptr<spiel::Quadrat> spiel = spiel::NewQuadrat(wp);
     // A game that does not end within the soak: catches still count and move the circle.
     spiel->zuFangen = std::numeric_limits<std::int64_t>::max();

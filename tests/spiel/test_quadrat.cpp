@@ -14,6 +14,7 @@
 
 #include "game/Spiel.hpp"
 #include "model/Attrappen.hpp"
+#include "model/Pruefbrett.hpp"
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Rechteck.hpp"
 #include "wirkpult/Text.hpp"
@@ -93,21 +94,11 @@ struct Stelluhr : wirkpult::UhrInterface {
     }
 };
 
-
-// A board as a user routine gets it, minus the window. A stopwatch display loop may still
-// touch it after the test, so it is never freed; the list keeps it reachable.
-Wirkpult& neuesBrett() {
-    static auto* alle = new std::vector<Wirkpult*>;
-    auto* wp = new Wirkpult;
-    alle->push_back(wp);
-    wp->Mal = wirkpult::NewMalflaeche();
-    wp->LabelTime = std::make_shared<attrappe::Schild>("0000");
-    return *wp;
-}
-
 class Spiel : public ::testing::Test {
 protected:
-    Wirkpult& wp = neuesBrett();
+    // A board as a user routine gets it, minus the window. A stopwatch display loop may still
+    // touch it after the test, so it is never freed.
+    Wirkpult& wp = pruefbrett::behalte(wirkpult::neuesBrett());
     std::shared_ptr<Mitschreiber> raster = std::make_shared<Mitschreiber>();
     std::shared_ptr<Stelluhr> uhr = std::make_shared<Stelluhr>();
     std::shared_ptr<Quadrat> q;
@@ -116,8 +107,8 @@ protected:
         wirkpult::SaeeZufall(20240611);
         raster->mal = wp.Mal.get();
         uhr->mal = wp.Mal.get();
-        wp.Mal->SetzeRaster(raster);
-        wp.uhr = uhr;
+        const auto zeit = std::make_shared<attrappe::Schild>(wirkpult::zeitAnfang);
+        pruefbrett::Teile().raster(raster).zeit(zeit).uhr(uhr).verdrahte(wp);
         q = NewQuadrat(&wp);
     }
     void TearDown() override { wp.StoppeUhr(); } // lets the display loop end
