@@ -17,8 +17,8 @@ namespace messbild {
 
 inline constexpr int breite = 400;
 inline constexpr int hoehe = 500;
-inline constexpr int seite = 60;   // the square's side
-inline constexpr int schritt = 20; // one key's step
+inline constexpr int seite = 60;               // the square's side
+inline constexpr int schritt = 20;             // one key's step
 inline constexpr int startX = 50, startY = 50; // the square's first top-left corner
 
 // The window around the board as the game lays it out: a margin all round and between the
@@ -109,8 +109,7 @@ public:
     }
 
     // Pixels r of an image `zeile` pixels per row, with its top-left pixel at pixel (0, 0).
-    void fuelle(std::uint32_t* bild, std::size_t zeile, Rechteck r, std::uint32_t schwarz,
-                std::uint32_t weiss) const {
+    void fuelle(std::uint32_t* bild, std::size_t zeile, Rechteck r, std::uint32_t schwarz, std::uint32_t weiss) const {
         spalten_.resize(static_cast<std::size_t>(r.x1 - r.x0 + 1));
         for (int px = r.x0; px <= r.x1; ++px) spalten_[static_cast<std::size_t>(px - r.x0)] = zelle(px, zoom);
         for (int py = r.y0; py <= r.y1; ++py) {

@@ -33,34 +33,37 @@ public:
               std::function<void()> mass, double ziel, int runden = 400, std::function<void()> zwischen = {}) {
         const std::size_t i = paare_.size();
         paare_.push_back({was, ziel, -1});
-        benchmark::RegisterBenchmark(name.c_str(), [this, i, messung, mass, zwischen](benchmark::State& state) {
-            using Uhr = std::chrono::steady_clock;
-            std::vector<double> quotienten;
-            bool messungZuerst = true;
-            for (auto _ : state) {
-                if (zwischen) zwischen();
-                Uhr::duration a{}, b{};
-                const auto zeit = [](const std::function<void()>& f) {
-                    const auto t = Uhr::now();
-                    f();
-                    return Uhr::now() - t;
-                };
-                if (messungZuerst) {
-                    a = zeit(messung);
-                    b = zeit(mass);
-                } else {
-                    b = zeit(mass);
-                    a = zeit(messung);
-                }
-                messungZuerst = !messungZuerst;
-                state.SetIterationTime(std::chrono::duration<double>(a).count());
-                if (b.count() > 0) quotienten.push_back(static_cast<double>(a.count()) / static_cast<double>(b.count()));
-            }
-            if (quotienten.empty()) return;
-            std::sort(quotienten.begin(), quotienten.end());
-            paare_[i].quotient = quotienten[quotienten.size() / 2];
-            state.counters["ratio"] = paare_[i].quotient;
-        })
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [this, i, messung, mass, zwischen](benchmark::State& state) {
+                                         using Uhr = std::chrono::steady_clock;
+                                         std::vector<double> quotienten;
+                                         bool messungZuerst = true;
+                                         for (auto _ : state) {
+                                             if (zwischen) zwischen();
+                                             Uhr::duration a{}, b{};
+                                             const auto zeit = [](const std::function<void()>& f) {
+                                                 const auto t = Uhr::now();
+                                                 f();
+                                                 return Uhr::now() - t;
+                                             };
+                                             if (messungZuerst) {
+                                                 a = zeit(messung);
+                                                 b = zeit(mass);
+                                             } else {
+                                                 b = zeit(mass);
+                                                 a = zeit(messung);
+                                             }
+                                             messungZuerst = !messungZuerst;
+                                             state.SetIterationTime(std::chrono::duration<double>(a).count());
+                                             if (b.count() > 0)
+                                                 quotienten.push_back(static_cast<double>(a.count()) /
+                                                                      static_cast<double>(b.count()));
+                                         }
+                                         if (quotienten.empty()) return;
+                                         std::sort(quotienten.begin(), quotienten.end());
+                                         paare_[i].quotient = quotienten[quotienten.size() / 2];
+                                         state.counters["ratio"] = paare_[i].quotient;
+                                     })
             ->Iterations(runden)
             ->Repetitions(1)
             ->UseManualTime();
@@ -93,9 +96,9 @@ public:
             fehler_ = fehler_ || !gut;
             const std::string e = g.einheit.empty() ? "" : " " + g.einheit;
             // Three digits, without an exponent for the large values.
-            std::printf(g.wert < 1000 ? "LIMIT %s: %.3g%s (target %s %g%s) %s\n" : "LIMIT %s: %.0f%s (target %s %g%s) %s\n",
-                        g.was.c_str(), g.wert, e.c_str(), g.hoechstens ? "<=" : "<", g.ziel, e.c_str(),
-                        gut ? "PASS" : "FAIL");
+            std::printf(
+                g.wert < 1000 ? "LIMIT %s: %.3g%s (target %s %g%s) %s\n" : "LIMIT %s: %.0f%s (target %s %g%s) %s\n",
+                g.was.c_str(), g.wert, e.c_str(), g.hoechstens ? "<=" : "<", g.ziel, e.c_str(), gut ? "PASS" : "FAIL");
         }
         std::fflush(stdout);
     }

@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(std::string("Bild/").append(r.name).c_str(), bildRechnen, r);
         benchmark::RegisterBenchmark(std::string("proPixel/").append(r.name).c_str(), proPixel, r);
         auto paar = std::make_shared<Paar>(r);
-        bericht.paar(std::string("picture ").append(r.name).append(" / memset"),
-                     std::string("Bild:memset/").append(r.name), [paar] { paar->rechne(); },
-                     [paar] { paar->memset(); }, ziele[i], 2000);
+        bericht.paar(
+            std::string("picture ").append(r.name).append(" / memset"), std::string("Bild:memset/").append(r.name),
+            [paar] { paar->rechne(); }, [paar] { paar->memset(); }, ziele[i], 2000);
     }
     return bank::laufe(argc, argv, bericht);
 }

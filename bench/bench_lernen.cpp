@@ -76,8 +76,9 @@ void verschiebe(benchmark::State& state, bank::Verhaeltnisse* bericht, int n) {
     }
     std::sort(zeiten.begin(), zeiten.end());
     char zeile[160];
-    std::snprintf(zeile, sizeof zeile, "VerschiebeObjektNach of a 10 x 10 rectangle among %d points: median %.2f us per move",
-                  n, zeiten[zeiten.size() / 2] * 1e6);
+    std::snprintf(zeile, sizeof zeile,
+                  "VerschiebeObjektNach of a 10 x 10 rectangle among %d points: median %.2f us per move", n,
+                  zeiten[zeiten.size() / 2] * 1e6);
     bericht->info(zeile);
 }
 
@@ -180,11 +181,12 @@ Wartezeiten warteAufSperre(int n, bool mitNeuZeichnen) {
 
 std::string beschreibe(const Wartezeiten& w) {
     char zeile[240];
-    std::snprintf(zeile, sizeof zeile,
-                  "holds p99 %.1f us, p99.9 %.1f us, longest %.1f us; %zu waits, p50 %.1f us, p99 %.1f us, p99.9 %.1f us, "
-                  "max %.1f us; meanwhile %lld moves",
-                  w.halten99 * 1e6, w.halten999 * 1e6, w.laengstesHalten * 1e6, w.warten.size(), w.anteil(0.5) * 1e6, w.anteil(0.99) * 1e6,
-                  w.anteil(0.999) * 1e6, w.warten.back() * 1e6, static_cast<long long>(w.zuege));
+    std::snprintf(
+        zeile, sizeof zeile,
+        "holds p99 %.1f us, p99.9 %.1f us, longest %.1f us; %zu waits, p50 %.1f us, p99 %.1f us, p99.9 %.1f us, "
+        "max %.1f us; meanwhile %lld moves",
+        w.halten99 * 1e6, w.halten999 * 1e6, w.laengstesHalten * 1e6, w.warten.size(), w.anteil(0.5) * 1e6,
+        w.anteil(0.99) * 1e6, w.anteil(0.999) * 1e6, w.warten.back() * 1e6, static_cast<long long>(w.zuege));
     return zeile;
 }
 
@@ -192,9 +194,9 @@ std::string beschreibe(const Wartezeiten& w) {
 // redraw of a board with 100 points (its median): one hold during a redraw in pieces should last
 // no longer. The surface measures its holds itself (messeSperre); judged by the 99th percentile
 // of the holds (a million of them and more in a run: a holder preempted on a busy machine
-// stretches the last thousandth, whatever it holds; the 99.9th and the longest are shown). The waits of an input handler
-// that meanwhile takes the lock every 100 us are shown with it: they add the time a woken
-// thread takes to run, which a busy machine stretches.
+// stretches the last thousandth, whatever it holds; the 99.9th and the longest are shown). The waits of an input
+// handler that meanwhile takes the lock every 100 us are shown with it: they add the time a woken thread takes to run,
+// which a busy machine stretches.
 void sperrzeit(benchmark::State& state, bank::Verhaeltnisse* bericht, int n) {
     const double mass = neuZeichenZeit(100);
     Wartezeiten w;
@@ -206,8 +208,8 @@ void sperrzeit(benchmark::State& state, bank::Verhaeltnisse* bericht, int n) {
     char zeile[120];
     std::snprintf(zeile, sizeof zeile, " and %lld full redraws; NeuZeichen of 100 points: %.1f us",
                   static_cast<long long>(w.bilder), mass * 1e6);
-    bericht->info("lock wait with " + std::to_string(n) + " points, a moving rectangle and full redraws: " +
-                  beschreibe(w) + zeile);
+    bericht->info("lock wait with " + std::to_string(n) +
+                  " points, a moving rectangle and full redraws: " + beschreibe(w) + zeile);
     bericht->grenze("hold of the lock p99 with " + std::to_string(n) + " shapes / NeuZeichen 100 shapes",
                     w.halten99 / mass, 1.5, "", true);
 }

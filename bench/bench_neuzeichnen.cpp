@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("NeuZeichen/" + zahl).c_str(), neuZeichen, n);
         benchmark::RegisterBenchmark(("memcpy+Formen/" + zahl).c_str(), kopieUndFormen, n);
         auto paar = std::make_shared<Paar>(n);
-        bericht.paar("NeuZeichen " + zahl + " shapes / memcpy + shapes", "NeuZeichen:memcpy+Formen/" + zahl,
-                     [paar] { paar->neuZeichen(); }, [paar] { paar->kopieUndFormen(); }, 1.2,
-                     n >= 10000 ? 200 : 2000);
+        bericht.paar(
+            "NeuZeichen " + zahl + " shapes / memcpy + shapes", "NeuZeichen:memcpy+Formen/" + zahl,
+            [paar] { paar->neuZeichen(); }, [paar] { paar->kopieUndFormen(); }, 1.2, n >= 10000 ? 200 : 2000);
     }
     return bank::laufe(argc, argv, bericht);
 }

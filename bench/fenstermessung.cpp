@@ -105,7 +105,7 @@ std::uint64_t statusFeld(const std::string& status, const std::string& feld) {
 struct Faden {
     std::string name;
     std::uint64_t cpuNs = 0;
-    std::uint64_t aufwachen = 0; // voluntary context switches
+    std::uint64_t aufwachen = 0;  // voluntary context switches
     std::uint64_t verdraengt = 0; // involuntary ones
 };
 
@@ -161,7 +161,8 @@ Start einStart(const e2e::Buehne& b, const std::string& pfad) {
     const auto anfang = Uhr::now();
     auto k = starteMitErstemBild(b, pfad);
     const std::chrono::duration<double, std::milli> d = Uhr::now() - anfang;
-    const double rss = static_cast<double>(statusFeld(leseDatei("/proc/" + std::to_string(k.pid()) + "/status"), "VmRSS"));
+    const double rss = static_cast<double>(
+        statusFeld(leseDatei("/proc/" + std::to_string(k.pid()) + "/status"), "VmRSS"));
     k.beende();
     return {d.count(), rss / 1024.0};
 }
@@ -290,7 +291,8 @@ void leerlauf(const e2e::Buehne& b, const std::vector<Programm>& programme) {
     for (std::size_t i = 0; i < r.size(); ++i)
         std::printf("INFO idle 10 s with the clock running, %s: CPU %.3f %% of a core, %llu wake-ups of all threads\n",
                     programme[i].name, r[i].cpuProzent, static_cast<unsigned long long>(r[i].aufwachen));
-    std::printf("INFO idle against the Xlib window: CPU %.2f, wake-ups %.2f\n", quotient(spiel.cpuProzent, xlib.cpuProzent),
+    std::printf("INFO idle against the Xlib window: CPU %.2f, wake-ups %.2f\n",
+                quotient(spiel.cpuProzent, xlib.cpuProzent),
                 quotient(static_cast<double>(spiel.aufwachen), static_cast<double>(xlib.aufwachen)));
 }
 
@@ -345,7 +347,7 @@ struct Fensterbuehne {
     e2e::Buehne b;
     float zoom = 1;
     int x = messbild::startX, y = messbild::startY; // the square's corner, in cells
-    bool rechts = true; // the next key moves it to the right
+    bool rechts = true;                             // the next key moves it to the right
     std::vector<double> ms;
 
     Fensterbuehne(const Programm& p, bool g) : programm(p), gross(g) {}
@@ -384,7 +386,8 @@ struct Fensterbuehne {
             // Into the zoom field at the bar's right end; "2", the right arrow, "." and "7" give
             // 2.7 in the game's field, which writes "2" back as "2.0", and in a plain one.
             b.klick(grossB - 12, grossH - messbild::abstand - messbild::zeilenhoehe + 18);
-            for (const e2e::KeyCode k : {b.orte.ziffer[2], b.tasteFuer("Right"), b.tasteFuer("period"), b.orte.ziffer[7]})
+            for (const e2e::KeyCode k :
+                 {b.orte.ziffer[2], b.tasteFuer("Right"), b.tasteFuer("period"), b.orte.ziffer[7]})
                 b.taste(k);
             b.klick(e2e::brettLinks + 1000, e2e::brettOben + 600); // the keys to the board again
             zoom = grossZoom;
@@ -420,11 +423,12 @@ void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
     }
     const std::size_t m = programme.size();
     for (std::size_t g = 0; g < 2; ++g) {
-        std::string zeile = g ? "INFO key to pixels at 1920 x 1080, zoom 2.7:" : "INFO key to pixels at 408 x 549, zoom 1:";
+        std::string zeile = g ? "INFO key to pixels at 1920 x 1080, zoom 2.7:"
+                              : "INFO key to pixels at 408 x 549, zoom 1:";
         for (std::size_t i = 0; i < m; ++i) {
             const auto& v = f[g * m + i]->ms;
-            zeile += std::string(i ? ";" : "") + " " + programme[i].name + " p50 " + zahl(perzentil(v, 0.5)) + " ms, p99 " +
-                     zahl(perzentil(v, 0.99)) + " ms";
+            zeile += std::string(i ? ";" : "") + " " + programme[i].name + " p50 " + zahl(perzentil(v, 0.5)) +
+                     " ms, p99 " + zahl(perzentil(v, 0.99)) + " ms";
         }
         const auto& spiel = f[g * m]->ms;
         const auto& qt = f[g * m + 1]->ms;
@@ -435,7 +439,8 @@ void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
     for (std::size_t g = 0; g < 2; ++g) {
         const double p99 = perzentil(f[g * m]->ms, 0.99);
         urteil("LIMIT",
-               std::string("key to pixels through Xvfb p99, game ") + (g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1"),
+               std::string("key to pixels through Xvfb p99, game ") +
+                   (g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1"),
                zahl(p99, "%.2f") + " ms", "< 16.7 ms", p99 < 16.7);
     }
     const double gross = perzentil(f[m]->ms, 0.5) / perzentil(f[0]->ms, 0.5);

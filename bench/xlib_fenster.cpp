@@ -75,11 +75,13 @@ struct Fenster {
         if (!schrift || text.empty()) return;
         const int t = XTextWidth(schrift, text.c_str(), static_cast<int>(text.size()));
         const int grundlinie = y + (zeilenhoehe + schrift->ascent - schrift->descent) / 2;
-        XDrawString(dpy, w, gc, mittig ? x + (b - t) / 2 : x + 12, grundlinie, text.c_str(), static_cast<int>(text.size()));
+        XDrawString(dpy, w, gc, mittig ? x + (b - t) / 2 : x + 12, grundlinie, text.c_str(),
+                    static_cast<int>(text.size()));
     }
 
     int textbreite(const char* t) const {
-        return schrift ? XTextWidth(schrift, t, static_cast<int>(std::strlen(t))) : 8 * static_cast<int>(std::strlen(t));
+        return schrift ? XTextWidth(schrift, t, static_cast<int>(std::strlen(t)))
+                       : 8 * static_cast<int>(std::strlen(t));
     }
 
     void zeigeZeit() { kasten(abstand, textbreite("0000") + 24, zeit, false); }
@@ -179,14 +181,11 @@ int main() {
                     f.zeichneAlles();
                 }
                 break;
-            case KeyPress:
-                f.taste(e.xkey);
-                break;
+            case KeyPress: f.taste(e.xkey); break;
             case ClientMessage:
                 if (static_cast<Atom>(e.xclient.data.l[0]) == schliessen) return 0;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         XFlush(dpy);

@@ -34,8 +34,7 @@ void lauf(Wirkpult* wp) {
         if (x <= 1 || x + 2 * r >= 398) dx = -dx, ++abpraller;
         if (y <= 25 || y + 2 * r >= 498) dy = -dy, ++abpraller;
         wp->VerschiebeObjektNach(ball, x, y); // one redraw, the old place is gone
-        wp->TextZeigen(std::to_string(abpraller) + " mal abgeprallt in " + std::to_string(wp->LeseUhr() / 1000) +
-                       " s");
+        wp->TextZeigen(std::to_string(abpraller) + " mal abgeprallt in " + std::to_string(wp->LeseUhr() / 1000) + " s");
     }
 }
 

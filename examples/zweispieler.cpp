@@ -25,7 +25,9 @@ struct Schlaeger {
         if (y > 490 - schlaegerHoehe) y = 490 - schlaegerHoehe;
         if (y != form->GetY()) wp->VerschiebeObjektNach(form, form->GetX(), y);
     }
-    bool trifft(std::int64_t ballY) const { return ballY + 2 * ballRadius >= form->GetY() && ballY <= form->GetY() + schlaegerHoehe; }
+    bool trifft(std::int64_t ballY) const {
+        return ballY + 2 * ballRadius >= form->GetY() && ballY <= form->GetY() + schlaegerHoehe;
+    }
 };
 
 } // namespace

@@ -149,9 +149,11 @@ void pruefeKreis(fuzz::Leser& l, const Form& k, i128 cx, i128 cy, bool voll) {
     }
 
     const std::int64_t x = k.X, y = k.Y;
-    const std::int64_t proben[][2] = {
-        {x, y}, {wirkpult::ganz::plusWrap(x, r), wirkpult::ganz::plusWrap(y, r)}, {wert(l), wert(l)},
-        {wirkpult::ganz::plusWrap(x, wert(l)), wirkpult::ganz::plusWrap(y, wert(l))}, {kMin, kMax}};
+    const std::int64_t proben[][2] = {{x, y},
+                                      {wirkpult::ganz::plusWrap(x, r), wirkpult::ganz::plusWrap(y, r)},
+                                      {wert(l), wert(l)},
+                                      {wirkpult::ganz::plusWrap(x, wert(l)), wirkpult::ganz::plusWrap(y, wert(l))},
+                                      {kMin, kMax}};
     for (const auto& p : proben)
         if (k.IstEnthalten(p[0], p[1]) != imKreis(cx, cy, r, p[0], p[1])) fehler("circle hit test", k.String());
 }
@@ -225,8 +227,11 @@ void pruefeRechteck(fuzz::Leser& l, const Form& q, bool voll) {
         vergleiche(ist->m, *walk, "rectangle differs from the walk", q.String());
     }
 
-    const std::int64_t proben[][2] = {{x, y}, {wirkpult::ganz::plusWrap(x, b), wirkpult::ganz::plusWrap(y, h)},
-                                      {wert(l), wert(l)}, {kMin, kMax}, {kMax, kMin}};
+    const std::int64_t proben[][2] = {{x, y},
+                                      {wirkpult::ganz::plusWrap(x, b), wirkpult::ganz::plusWrap(y, h)},
+                                      {wert(l), wert(l)},
+                                      {kMin, kMax},
+                                      {kMax, kMin}};
     for (const auto& p : proben) {
         const bool soll = x0 <= p[0] && p[0] <= x1 && y0 <= p[1] && p[1] <= y1;
         if (q.IstEnthalten(p[0], p[1]) != soll) fehler("rectangle hit test", q.String());

@@ -42,8 +42,24 @@ namespace {
 // with at most one point (at least one digit) and a binary exponent p/P that is required.
 
 enum Zustand : std::uint8_t {
-    Anfang, Vorzeichen, Null, Ganz, Punkt, PunktAllein, Bruch, Exp, ExpVz, ExpZiffern,
-    HexAnfang, HexGanz, HexPunkt, HexPunktAllein, HexBruch, HexExp, HexExpVz, HexExpZiffern,
+    Anfang,
+    Vorzeichen,
+    Null,
+    Ganz,
+    Punkt,
+    PunktAllein,
+    Bruch,
+    Exp,
+    ExpVz,
+    ExpZiffern,
+    HexAnfang,
+    HexGanz,
+    HexPunkt,
+    HexPunktAllein,
+    HexBruch,
+    HexExp,
+    HexExpVz,
+    HexExpZiffern,
     Falsch,
 };
 
@@ -79,14 +95,12 @@ Zustand weiter(Zustand z, char c) {
         if (dezimal(c)) return Bruch;
         if (c == 'e' || c == 'E') return Exp;
         return Falsch;
-    case PunktAllein:
-        return dezimal(c) ? Bruch : Falsch;
+    case PunktAllein: return dezimal(c) ? Bruch : Falsch;
     case Exp:
         if (vz(c)) return ExpVz;
         [[fallthrough]];
     case ExpVz:
-    case ExpZiffern:
-        return dezimal(c) ? ExpZiffern : Falsch;
+    case ExpZiffern: return dezimal(c) ? ExpZiffern : Falsch;
     case HexAnfang:
         if (hex(c)) return HexGanz;
         return c == '.' ? HexPunktAllein : Falsch;
@@ -98,16 +112,13 @@ Zustand weiter(Zustand z, char c) {
     case HexBruch:
         if (hex(c)) return HexBruch;
         return (c == 'p' || c == 'P') ? HexExp : Falsch;
-    case HexPunktAllein:
-        return hex(c) ? HexBruch : Falsch;
+    case HexPunktAllein: return hex(c) ? HexBruch : Falsch;
     case HexExp:
         if (vz(c)) return HexExpVz;
         [[fallthrough]];
     case HexExpVz:
-    case HexExpZiffern:
-        return dezimal(c) ? HexExpZiffern : Falsch;
-    case Falsch:
-        break;
+    case HexExpZiffern: return dezimal(c) ? HexExpZiffern : Falsch;
+    case Falsch: break;
     }
     return Falsch;
 }
@@ -166,11 +177,28 @@ std::string mitPrintf(float z) {
 bool erlaubt(double i) { return i >= 0.1 && i < 30.0; }
 
 const float zoomTabelle[] = {
-    1.0f, 0.1f, 0.2f, 0.15f, 0.25f, 2.5f, 29.9f, 29.99f, 30.0f, 0.0f, -0.0f, -1.0f, 0.05f,
+    1.0f,
+    0.1f,
+    0.2f,
+    0.15f,
+    0.25f,
+    2.5f,
+    29.9f,
+    29.99f,
+    30.0f,
+    0.0f,
+    -0.0f,
+    -1.0f,
+    0.05f,
     0x1.dffffep4f, // the float just below 30
-    0x1.99999ap-4f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f,
+    0x1.99999ap-4f,
+    std::numeric_limits<float>::max(),
+    -std::numeric_limits<float>::max(),
+    std::numeric_limits<float>::denorm_min(),
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::quiet_NaN(),
+    1e30f,
 };
 
 } // namespace

@@ -15,9 +15,7 @@ inline constexpr std::uint16_t Weiss = 65535;
 
 // The board cell that a pixel or pointer coordinate shows at a zoom: the quotient in single
 // precision, truncated toward zero (saturating, so any zoom value is safe).
-inline std::int64_t zelleBei(float koordinate, float zoom) noexcept {
-    return ganz::kappe(koordinate / zoom);
-}
+inline std::int64_t zelleBei(float koordinate, float zoom) noexcept { return ganz::kappe(koordinate / zoom); }
 
 // The colour of a pixel whose cell is (x, y): set cells black, the frame (cell rows 0 and 499,
 // columns 0 and 399, each line running on across the whole raster) black, the rest white.

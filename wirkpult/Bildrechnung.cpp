@@ -144,8 +144,10 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
     bool zuViele = false;
     const auto schliesse = [&] {
         for (std::size_t i = 0; i < offenAnzahl && !zuViele; ++i) {
-            if (teileAnzahl_ == hoechstensTeile) zuViele = true;
-            else teile_[teileAnzahl_++] = offen[i];
+            if (teileAnzahl_ == hoechstensTeile)
+                zuViele = true;
+            else
+                teile_[teileAnzahl_++] = offen[i];
         }
         offenAnzahl = 0;
     };
@@ -263,13 +265,13 @@ void Bildrechnung::planeZeilen(int hoehe) {
     zeilenZoom_ = std::bit_cast<std::uint32_t>(zoom_);
 }
 
-void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe,
-                          std::uint32_t schwarz, std::uint32_t weiss) {
+void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
+                          std::uint32_t weiss) {
     fuelle(bild, zeilenabstand, breite, hoehe, schwarz, weiss, Pixel{0, 0, breite - 1, hoehe - 1});
 }
 
-void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe,
-                          std::uint32_t schwarz, std::uint32_t weiss, Pixel teil) {
+void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int breite, int hoehe, std::uint32_t schwarz,
+                          std::uint32_t weiss, Pixel teil) {
     if (breite <= 0 || hoehe <= 0) return;
     teil.x0 = std::max(teil.x0, 0);
     teil.y0 = std::max(teil.y0, 0);
@@ -312,9 +314,7 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
             // Without a branch on the cell: its colour as weiss ^ (0 or all ones & d).
             const std::uint32_t farbe = weiss ^ ((0u - zelle[s.zelle]) & d);
             switch (s.art) {
-            case Stueck::Art::Folge:
-                folge(zelle + s.zelle + (a - xx), z, e - a, schwarz, weiss);
-                break;
+            case Stueck::Art::Folge: folge(zelle + s.zelle + (a - xx), z, e - a, schwarz, weiss); break;
             case Stueck::Art::KurzerLauf:
                 // Its 4-pixel store runs past the piece, into what the next pieces write; not so
                 // at the right end of a part of a row, where the pixels after it must stay.
@@ -327,9 +327,7 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
                     break;
                 }
                 [[fallthrough]];
-            case Stueck::Art::Lauf:
-                std::fill_n(z, e - a, farbe);
-                break;
+            case Stueck::Art::Lauf: std::fill_n(z, e - a, farbe); break;
             }
             xx = ende;
         }

@@ -16,8 +16,8 @@ bool speichereZellen(const Matrix& zellen, const std::string& pfad) {
         std::vector<std::uint8_t> punkte(static_cast<std::size_t>(Breite * Hoehe));
         for (std::int64_t y = 0; y < Hoehe; ++y)
             for (std::int64_t x = 0; x < Breite; ++x)
-                punkte[static_cast<std::size_t>(y * Breite + x)] =
-                    static_cast<std::uint8_t>(bildpunkt(zellen, 1.0f, x, y) >> 8);
+                punkte[static_cast<std::size_t>(y * Breite + x)] = static_cast<std::uint8_t>(
+                    bildpunkt(zellen, 1.0f, x, y) >> 8);
         return schreibeGanz(pfad, pngGrau(static_cast<std::uint32_t>(Breite), static_cast<std::uint32_t>(Hoehe), punkte,
                                           Packung::gepackt));
     } catch (const std::bad_alloc&) {

@@ -11,9 +11,7 @@ namespace wirkpult {
 
 namespace {
 
-unsigned knopfBit(Geste::Knopf k) noexcept {
-    return k == Geste::Knopf::Anderer ? 0u : 1u << static_cast<unsigned>(k);
-}
+unsigned knopfBit(Geste::Knopf k) noexcept { return k == Geste::Knopf::Anderer ? 0u : 1u << static_cast<unsigned>(k); }
 
 // The surface's call that f stands for. z: the pointer where the event came about; k: the
 // button of a press or release; zoom: the zoom then, at which the pointer's listeners hear its
@@ -21,27 +19,13 @@ unsigned knopfBit(Geste::Knopf k) noexcept {
 // of the moment they are handled, as they always have).
 void rufe(Malflaeche& mal, Geste::Folge f, const ZiehEreignis& z, Geste::Knopf k, float zoom) {
     switch (f) {
-    case Geste::Folge::Druck:
-        mal.innen().zeigerDruck(knopfname(k), z, zoom);
-        break;
-    case Geste::Folge::Bewegung:
-        mal.innen().zeigerBewegung(z, zoom);
-        break;
-    case Geste::Folge::Los:
-        mal.innen().zeigerLos(knopfname(k), z, zoom);
-        break;
-    case Geste::Folge::Tap:
-        mal.Tapped(z);
-        break;
-    case Geste::Folge::TapSekundaer:
-        mal.TappedSecondary(z);
-        break;
-    case Geste::Folge::Zieh:
-        mal.Dragged(z);
-        break;
-    case Geste::Folge::ZiehEnde:
-        mal.DragEnd();
-        break;
+    case Geste::Folge::Druck: mal.innen().zeigerDruck(knopfname(k), z, zoom); break;
+    case Geste::Folge::Bewegung: mal.innen().zeigerBewegung(z, zoom); break;
+    case Geste::Folge::Los: mal.innen().zeigerLos(knopfname(k), z, zoom); break;
+    case Geste::Folge::Tap: mal.Tapped(z); break;
+    case Geste::Folge::TapSekundaer: mal.TappedSecondary(z); break;
+    case Geste::Folge::Zieh: mal.Dragged(z); break;
+    case Geste::Folge::ZiehEnde: mal.DragEnd(); break;
     }
 }
 
@@ -153,8 +137,8 @@ void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiede
     const auto da = std::find_if(tasten_.begin(), tasten_.end(), [&](const Taste& t) { return t.ort == ort; });
     // A repetition of a key pressed before the board saw it press is not taken as held.
     if (da == tasten_.end() && !wiederholung) {
-        namensWiederholung =
-            std::any_of(tasten_.begin(), tasten_.end(), [&](const Taste& t) { return t.name == name; });
+        namensWiederholung = std::any_of(tasten_.begin(), tasten_.end(),
+                                         [&](const Taste& t) { return t.name == name; });
         tasten_.push_back({ort, name});
         if (!namensWiederholung) namensWechsel(name, true);
     }
@@ -171,8 +155,7 @@ void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiede
                 mal->taste({name});
         });
         return;
-    case Zustellung::Keine:
-        return;
+    case Zustellung::Keine: return;
     }
 }
 

@@ -97,8 +97,8 @@ public:
 
     // The other signedness, bit for bit.
     template <bool andere>
-        requires(andere != mitVorzeichen)
-    explicit constexpr Zahl128(Zahl128<andere> v) noexcept : tief_(v.tief()), hoch_(v.hoch()) {}
+    requires(andere != mitVorzeichen) explicit constexpr Zahl128(Zahl128<andere> v) noexcept
+        : tief_(v.tief()), hoch_(v.hoch()) {}
 
     // A float truncated toward zero; it must lie in the range, as for the built-in conversion.
     template <std::floating_point F>
@@ -115,10 +115,7 @@ public:
 
     // The low bits, as a cast of a built-in 128-bit value takes them.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    explicit constexpr operator T() const noexcept {
-        return static_cast<T>(tief_);
-    }
+    requires(!std::same_as<T, bool>) explicit constexpr operator T() const noexcept { return static_cast<T>(tief_); }
     explicit constexpr operator bool() const noexcept { return (hoch_ | tief_) != 0; }
 
     // Rounded once, to nearest, as the built-in conversion rounds.
@@ -175,9 +172,7 @@ public:
     constexpr Zahl128 operator+() const noexcept { return *this; }
     constexpr Zahl128 operator-() const noexcept { return Zahl128{0} - *this; }
 
-    friend constexpr bool operator==(Zahl128 a, Zahl128 b) noexcept {
-        return a.hoch_ == b.hoch_ && a.tief_ == b.tief_;
-    }
+    friend constexpr bool operator==(Zahl128 a, Zahl128 b) noexcept { return a.hoch_ == b.hoch_ && a.tief_ == b.tief_; }
     friend constexpr std::strong_ordering operator<=>(Zahl128 a, Zahl128 b) noexcept {
         if (a.hoch_ != b.hoch_) {
             if constexpr (mitVorzeichen)
@@ -197,9 +192,13 @@ public:
     constexpr Zahl128& operator|=(Zahl128 b) noexcept { return *this = *this | b; }
     constexpr Zahl128& operator^=(Zahl128 b) noexcept { return *this = *this ^ b; }
     template <std::integral T>
-    constexpr Zahl128& operator<<=(T n) noexcept { return *this = *this << n; }
+    constexpr Zahl128& operator<<=(T n) noexcept {
+        return *this = *this << n;
+    }
     template <std::integral T>
-    constexpr Zahl128& operator>>=(T n) noexcept { return *this = *this >> n; }
+    constexpr Zahl128& operator>>=(T n) noexcept {
+        return *this = *this >> n;
+    }
     constexpr Zahl128& operator++() noexcept { return *this += 1; }
     constexpr Zahl128& operator--() noexcept { return *this -= 1; }
     constexpr Zahl128 operator++(int) noexcept {

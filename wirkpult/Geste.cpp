@@ -31,14 +31,10 @@ std::vector<Geste::Folge> Geste::Loslassen(Knopf k, bool drueber) {
 
 const char* knopfname(Geste::Knopf k) noexcept {
     switch (k) {
-    case Geste::Knopf::Primaer:
-        return "Links";
-    case Geste::Knopf::Sekundaer:
-        return "Rechts";
-    case Geste::Knopf::Mitte:
-        return "Mitte";
-    case Geste::Knopf::Anderer:
-        break;
+    case Geste::Knopf::Primaer: return "Links";
+    case Geste::Knopf::Sekundaer: return "Rechts";
+    case Geste::Knopf::Mitte: return "Mitte";
+    case Geste::Knopf::Anderer: break;
     }
     return "";
 }

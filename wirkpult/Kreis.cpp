@@ -26,9 +26,7 @@ void Kreis::setSymetricPixelCirle(std::int64_t x, std::int64_t y, std::int64_t x
     kreisweg::achtfach<i128>(x, y, x0, y0, [&matrix](i128 a, i128 b) { kreisweg::setze(matrix, a, b); });
 }
 
-void Kreis::Zeichnen(Matrix& m) const {
-    kreisweg::umriss(m, mitte(X, Radius), mitte(Y, Radius), Radius);
-}
+void Kreis::Zeichnen(Matrix& m) const { kreisweg::umriss(m, mitte(X, Radius), mitte(Y, Radius), Radius); }
 
 bool Kreis::eigenerRahmen(Bereich& rahmen) const {
     if (!nurSelbst(*this)) return false;
@@ -36,9 +34,7 @@ bool Kreis::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string Kreis::String() const {
-    return beschrifte("Kreis: ", {X, Y, Radius});
-}
+std::string Kreis::String() const { return beschrifte("Kreis: ", {X, Y, Radius}); }
 
 std::shared_ptr<Kreis> NewKreis(std::int64_t x, std::int64_t y, std::int64_t radius) {
     return std::make_shared<Kreis>(x, y, radius);

@@ -119,9 +119,7 @@ bool Linie::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string Linie::String() const {
-    return beschrifte("Linie: ", {X, Y, X2, Y2});
-}
+std::string Linie::String() const { return beschrifte("Linie: ", {X, Y, X2, Y2}); }
 
 std::shared_ptr<Linie> NewLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     return std::make_shared<Linie>(x1, y1, x2, y2);

@@ -17,9 +17,7 @@ bool Mittelkreis::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string Mittelkreis::String() const {
-    return beschrifte("Mittelkreis: ", {X, Y, Radius});
-}
+std::string Mittelkreis::String() const { return beschrifte("Mittelkreis: ", {X, Y, Radius}); }
 
 void VollerMittelkreis::Zeichnen(Matrix& m) const { kreisweg::scheibe(m, X, Y, Radius); }
 
@@ -29,9 +27,7 @@ bool VollerMittelkreis::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string VollerMittelkreis::String() const {
-    return beschrifte("VollerMittelkreis: ", {X, Y, Radius});
-}
+std::string VollerMittelkreis::String() const { return beschrifte("VollerMittelkreis: ", {X, Y, Radius}); }
 
 std::shared_ptr<Mittelkreis> NewMittelkreis(std::int64_t x, std::int64_t y, std::int64_t radius) {
     return std::make_shared<Mittelkreis>(x, y, radius);

@@ -47,9 +47,7 @@ bool Rechteck::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string Rechteck::String() const {
-    return beschrifte("Rechteck: ", {X, Y, Breite, Hoehe});
-}
+std::string Rechteck::String() const { return beschrifte("Rechteck: ", {X, Y, Breite, Hoehe}); }
 
 std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
     return std::make_shared<Rechteck>(x, y, b, h);

@@ -12,14 +12,14 @@ std::vector<std::string> bauListe() {
     std::vector<std::string> n;
     for (char c = 'A'; c <= 'Z'; ++c) n.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
-    for (const char* s : {"Space", "Return", "KP_Enter", "Tab", "BackSpace", "Escape", "Insert", "Delete", "Up",
-                          "Down", "Left", "Right", "Prior", "Next", "Home", "End"})
+    for (const char* s : {"Space", "Return", "KP_Enter", "Tab", "BackSpace", "Escape", "Insert", "Delete", "Up", "Down",
+                          "Left", "Right", "Prior", "Next", "Home", "End"})
         n.emplace_back(s);
     // Appended rather than put in front ("F" + ...), which GCC 12 at -O3 takes for an overlapping
     // copy (a false -Wrestrict inside the standard library).
     for (int i = 1; i <= 12; ++i) n.push_back(std::string("F").append(std::to_string(i)));
-    for (const char* s : {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-                          "LeftSuper", "RightSuper", "Menu", "PrintScreen", "CapsLock"})
+    for (const char* s : {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "LeftSuper",
+                          "RightSuper", "Menu", "PrintScreen", "CapsLock"})
         n.emplace_back(s);
     for (char c : std::string_view("',-./*`;+=[\\]")) n.emplace_back(1, c);
     return n;
@@ -36,20 +36,47 @@ std::string klein(std::string_view s) {
 // Words people use for a key, in lower case and without blanks, hyphens and underscores
 // (so "Bild auf" and "page_up" are found too).
 constexpr std::pair<const char*, const char*> woerter[] = {
-    {"leertaste", "Space"},    {"leer", "Space"},          {" ", "Space"},
-    {"enter", "Return"},       {"eingabe", "Return"},      {"eingabetaste", "Return"},
-    {"\n", "Return"},          {"\r", "Return"},           {"\t", "Tab"},
-    {"entf", "Delete"},        {"entfernen", "Delete"},    {"del", "Delete"},
-    {"einfg", "Insert"},       {"einfuegen", "Insert"},    {"ins", "Insert"},
-    {"rueck", "BackSpace"},    {"ruecktaste", "BackSpace"}, {"esc", "Escape"},
-    {"pos1", "Home"},          {"ende", "End"},            {"bildauf", "Prior"},
-    {"bildab", "Next"},        {"pageup", "Prior"},        {"pagedown", "Next"},
-    {"umschalt", "LeftShift"}, {"shift", "LeftShift"},     {"strg", "LeftControl"},
-    {"ctrl", "LeftControl"},   {"control", "LeftControl"}, {"alt", "LeftAlt"},
-    {"altgr", "RightAlt"},     {"hoch", "Up"},             {"oben", "Up"},
-    {"runter", "Down"},        {"unten", "Down"},          {"links", "Left"},
-    {"rechts", "Right"},       {"druck", "PrintScreen"},   {"feststell", "CapsLock"},
-    {"super", "LeftSuper"},    {"windows", "LeftSuper"},
+    {"leertaste", "Space"},
+    {"leer", "Space"},
+    {" ", "Space"},
+    {"enter", "Return"},
+    {"eingabe", "Return"},
+    {"eingabetaste", "Return"},
+    {"\n", "Return"},
+    {"\r", "Return"},
+    {"\t", "Tab"},
+    {"entf", "Delete"},
+    {"entfernen", "Delete"},
+    {"del", "Delete"},
+    {"einfg", "Insert"},
+    {"einfuegen", "Insert"},
+    {"ins", "Insert"},
+    {"rueck", "BackSpace"},
+    {"ruecktaste", "BackSpace"},
+    {"esc", "Escape"},
+    {"pos1", "Home"},
+    {"ende", "End"},
+    {"bildauf", "Prior"},
+    {"bildab", "Next"},
+    {"pageup", "Prior"},
+    {"pagedown", "Next"},
+    {"umschalt", "LeftShift"},
+    {"shift", "LeftShift"},
+    {"strg", "LeftControl"},
+    {"ctrl", "LeftControl"},
+    {"control", "LeftControl"},
+    {"alt", "LeftAlt"},
+    {"altgr", "RightAlt"},
+    {"hoch", "Up"},
+    {"oben", "Up"},
+    {"runter", "Down"},
+    {"unten", "Down"},
+    {"links", "Left"},
+    {"rechts", "Right"},
+    {"druck", "PrintScreen"},
+    {"feststell", "CapsLock"},
+    {"super", "LeftSuper"},
+    {"windows", "LeftSuper"},
 };
 
 std::string ohneTrenner(std::string_view s) {

@@ -18,9 +18,7 @@ bool VollerKreis::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string VollerKreis::String() const {
-    return beschrifte("VollerKreis: ", {X, Y, Radius});
-}
+std::string VollerKreis::String() const { return beschrifte("VollerKreis: ", {X, Y, Radius}); }
 
 std::shared_ptr<VollerKreis> NewVollerKreis(std::int64_t x, std::int64_t y, std::int64_t radius) {
     return std::make_shared<VollerKreis>(x, y, radius);

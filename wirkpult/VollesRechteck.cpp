@@ -30,9 +30,7 @@ bool VollesRechteck::eigenerRahmen(Bereich& rahmen) const {
     return true;
 }
 
-std::string VollesRechteck::String() const {
-    return beschrifte("VollesRechteck: ", {X, Y, Breite, Hoehe});
-}
+std::string VollesRechteck::String() const { return beschrifte("VollesRechteck: ", {X, Y, Breite, Hoehe}); }
 
 std::shared_ptr<VollesRechteck> NewVollesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
     return std::make_shared<VollesRechteck>(x, y, b, h);

@@ -172,14 +172,14 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f);
 // only a check that lauf takes a board, and the routine stays for the test bench. Both forms
 // end in a static_assert, so that the line wants its semicolon in either build.
 #ifdef WIRKPULT_OHNE_MAIN
-#define WIRKPULT_START(routine)                                                              \
-    static_assert(std::is_invocable_v<decltype((routine)), ::wirkpult::Wirkpult*>,           \
+#define WIRKPULT_START(routine)                                                                                        \
+    static_assert(std::is_invocable_v<decltype((routine)), ::wirkpult::Wirkpult*>,                                     \
                   "WIRKPULT_START: die Routine muss ein wirkpult::Wirkpult* nehmen")
 #else
-#define WIRKPULT_START(routine)                                                              \
-    int main() {                                                                             \
-        ::wirkpult::NewWirkpult(routine);                                                    \
-        return 0;                                                                            \
-    }                                                                                        \
+#define WIRKPULT_START(routine)                                                                                        \
+    int main() {                                                                                                       \
+        ::wirkpult::NewWirkpult(routine);                                                                              \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
     static_assert(true)
 #endif

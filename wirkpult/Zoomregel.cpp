@@ -11,9 +11,7 @@ namespace {
 
 bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 
-bool istHexZiffer(char c) {
-    return istZiffer(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool istHexZiffer(char c) { return istZiffer(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Moves p past a run of characters that satisfy art; says whether there was at least one.
 template <class Art>
@@ -91,8 +89,8 @@ std::string zoomText(float z) {
     // Fixed notation with one decimal of the float's exact binary value, ties to even,
     // independent of the locale. 64 places hold every finite float in this notation.
     std::array<char, 64> puffer{};
-    const auto r = std::to_chars(puffer.data(), puffer.data() + puffer.size(),
-                                 static_cast<double>(z), std::chars_format::fixed, 1);
+    const auto r = std::to_chars(puffer.data(), puffer.data() + puffer.size(), static_cast<double>(z),
+                                 std::chars_format::fixed, 1);
     return std::string(puffer.data(), r.ptr);
 }
 

@@ -30,7 +30,8 @@ std::optional<Zelle> findeQuadrat(const Matrix& m) {
         for (std::int64_t y = 10; y <= 370; y += 20) {
             bool ganz = true;
             for (std::int64_t i = 0; i <= 60 && ganz; ++i)
-                ganz = gesetzt(m, x + i, y) && gesetzt(m, x + i, y + 60) && gesetzt(m, x, y + i) && gesetzt(m, x + 60, y + i);
+                ganz = gesetzt(m, x + i, y) && gesetzt(m, x + i, y + 60) && gesetzt(m, x, y + i) &&
+                       gesetzt(m, x + 60, y + i);
             if (ganz) return Zelle{x, y};
         }
     return std::nullopt;

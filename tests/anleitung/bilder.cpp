@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s is not committed; scripts/anleitung-bilder writes it\n", alt.string().c_str());
             ++falsch;
         } else if (inhalt(neu) != inhalt(alt)) {
-            std::fprintf(stderr, "%s differs from the example's picture now, %s; scripts/anleitung-bilder "
-                         "writes it anew\n", alt.string().c_str(), neu.string().c_str());
+            std::fprintf(stderr,
+                         "%s differs from the example's picture now, %s; scripts/anleitung-bilder "
+                         "writes it anew\n",
+                         alt.string().c_str(), neu.string().c_str());
             ++falsch;
         } else {
             std::printf("%s: as committed\n", szene.name.c_str());

@@ -42,24 +42,26 @@ std::string alsText(const wirkpult::Matrix& m, std::int64_t x0, std::int64_t y0,
 std::vector<anleitung::Szene> anleitung::szenen() {
     return {
         {.name = "bild-sonne",
-         .spiele = [](Pruefstand& stand) {
-             stand.Ziehen(330, 110, 360, 110); // the centre, then out to the radius
-             stand.Tippen(40, 120);             // the start of the caption's baseline
-             tippe(stand, "Haus mit Sonne");
-             stand.Taste("Return");
-         },
+         .spiele =
+             [](Pruefstand& stand) {
+                 stand.Ziehen(330, 110, 360, 110); // the centre, then out to the radius
+                 stand.Tippen(40, 120);            // the start of the caption's baseline
+                 tippe(stand, "Haus mit Sonne");
+                 stand.Taste("Return");
+             },
          .leiste = "Fertig: Haus mit Sonne"},
         {.name = "vergleich-haus",
-         .spiele = [](Pruefstand& stand) {
-             // The house as the task had it, with a window beside the door.
-             wirkpult::Matrix haus = wirkpult::basis;
-             wirkpult::NewRechteck(220, 360, 140, 120)->Zeichnen(haus);
-             wirkpult::NewLinie(220, 360, 290, 290)->Zeichnen(haus);
-             wirkpult::NewLinie(290, 290, 360, 360)->Zeichnen(haus);
-             wirkpult::NewRechteck(275, 420, 30, 60)->Zeichnen(haus);
-             wirkpult::NewRechteck(240, 380, 20, 20)->Zeichnen(haus);
-             stand.Vergleiche(215, 285, alsText(haus, 215, 285, 365, 485), "haus");
-         },
+         .spiele =
+             [](Pruefstand& stand) {
+                 // The house as the task had it, with a window beside the door.
+                 wirkpult::Matrix haus = wirkpult::basis;
+                 wirkpult::NewRechteck(220, 360, 140, 120)->Zeichnen(haus);
+                 wirkpult::NewLinie(220, 360, 290, 290)->Zeichnen(haus);
+                 wirkpult::NewLinie(290, 290, 360, 360)->Zeichnen(haus);
+                 wirkpult::NewRechteck(275, 420, 30, 60)->Zeichnen(haus);
+                 wirkpult::NewRechteck(240, 380, 20, 20)->Zeichnen(haus);
+                 stand.Vergleiche(215, 285, alsText(haus, 215, 285, 365, 485), "haus");
+             },
          .vergleich = true,
          .leiste = "Sonne: Mitte druecken, ziehen, loslassen"},
     };

@@ -4,11 +4,12 @@
 std::vector<anleitung::Szene> anleitung::szenen() {
     return {
         {.name = "zweispieler-gehalten",
-         .spiele = [](wirkpult::Pruefstand& stand) {
-             stand.TasteHalten("W");
-             stand.TasteHalten("Down");
-             stand.Uhr(400);
-         },
+         .spiele =
+             [](wirkpult::Pruefstand& stand) {
+                 stand.TasteHalten("W");
+                 stand.TasteHalten("Down");
+                 stand.Uhr(400);
+             },
          .leiste = "0 : 0"},
     };
 }

@@ -24,7 +24,8 @@ TEST_F(Fenster, ZeigtBrettQuadratKreisUndLaufendeZeit) {
     for (int i = 0; i < brettBreite; ++i)
         for (const int y : {brettOben - 1, brettOben + brettHoehe}) {
             const auto p = erstes.at(brettLinks + i, y);
-            ASSERT_TRUE(p != schwarz && p != weiss) << "pixel (" << brettLinks + i << ", " << y << ") next to the board";
+            ASSERT_TRUE(p != schwarz && p != weiss)
+                << "pixel (" << brettLinks + i << ", " << y << ") next to the board";
         }
     for (int j = 0; j < brettHoehe; ++j)
         for (const int x : {brettLinks - 1, brettLinks + brettBreite}) {

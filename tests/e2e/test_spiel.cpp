@@ -21,7 +21,8 @@ void PrintTo(const Spielart& a, std::ostream* os) { *os << a.name; }
 class Spiel : public SpielSitzung, public ::testing::WithParamInterface<Spielart> {
 protected:
     const Richtung& nach(const std::vector<Richtung>& alle, const char* name) const {
-        return *std::find_if(alle.begin(), alle.end(), [&](const Richtung& r) { return std::strcmp(r.name, name) == 0; });
+        return *std::find_if(alle.begin(), alle.end(),
+                             [&](const Richtung& r) { return std::strcmp(r.name, name) == 0; });
     }
 };
 
@@ -63,8 +64,8 @@ TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
     ASSERT_TRUE(warte("the held key " + std::string(r.name) + " to move the square", 5s,
                       [&](const Bild& b, std::string& warum) { return wohin(b, warum).has_value(); }));
     Bild danach;
-    ASSERT_TRUE(warteAufRuhe("the board after the held key", brettLinks, brettOben, brettBreite, brettHoehe, 300ms,
-                             &danach));
+    ASSERT_TRUE(
+        warteAufRuhe("the board after the held key", brettLinks, brettOben, brettBreite, brettHoehe, 300ms, &danach));
     std::string warum;
     const auto gesehen = wohin(danach, warum);
     ASSERT_TRUE(gesehen) << warum;
@@ -89,8 +90,8 @@ TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
     ASSERT_TRUE(warteAufRuhe("the window after the game", 0, 0, 408, 549, 500ms, &ruhig));
     taste(tasteZ(art.deutsch));
     for (const auto& r : alle) taste(r.taste);
-    EXPECT_TRUE(bleibtStill("the window after the game (board or time label)", ruhig, 0, 0, ruhig.breite, ruhig.hoehe,
-                            1500ms));
+    EXPECT_TRUE(
+        bleibtStill("the window after the game (board or time label)", ruhig, 0, 0, ruhig.breite, ruhig.hoehe, 1500ms));
 
     // Closing the window after the game ends the program cleanly.
     schliesseFenster();

@@ -33,8 +33,8 @@ protected:
         int band = 0;
         while (band < brettBreite && b.at(brettLinks + band, brettOben + 250) == schwarz) ++band;
         if (band != s.band)
-            return ::testing::AssertionFailure() << "at zoom " << s.zoom << " the frame is " << band << " pixels wide, not "
-                                                 << s.band;
+            return ::testing::AssertionFailure()
+                   << "at zoom " << s.zoom << " the frame is " << band << " pixels wide, not " << s.band;
         if (!s.kante) return ::testing::AssertionSuccess();
         // A board row through the square's left edge where the cell left of the edge is clear.
         const auto zelle = [&](int p) { return static_cast<std::int64_t>(static_cast<float>(p) / s.zoom); };
@@ -43,8 +43,9 @@ protected:
             if (zeile <= 50 || zeile >= 110 || brett.an(zelle(*s.kante - 1), zeile)) continue;
             if (b.at(brettLinks + *s.kante, brettOben + py) != schwarz ||
                 b.at(brettLinks + *s.kante - 1, brettOben + py) != weiss)
-                return ::testing::AssertionFailure() << "at zoom " << s.zoom << " the square's left edge does not start at pixel "
-                                                     << *s.kante << " in board row " << py;
+                return ::testing::AssertionFailure()
+                       << "at zoom " << s.zoom << " the square's left edge does not start at pixel " << *s.kante
+                       << " in board row " << py;
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no board row shows the square's left edge alone";

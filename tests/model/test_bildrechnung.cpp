@@ -51,13 +51,13 @@ struct BildTest : ::testing::Test {
         for (int yy = 0; yy < hoehe; ++yy)
             for (int xx = 0; xx < breite + rand; ++xx) {
                 const std::uint32_t ist = bild[static_cast<std::size_t>(yy) * abstand + static_cast<std::size_t>(xx)];
-                const std::uint32_t soll =
-                    xx >= breite ? unberuehrt : (bildpunkt(*m, zoom, xx, yy) == Schwarz ? schwarz : weiss);
+                const std::uint32_t soll = xx >= breite ? unberuehrt
+                                                        : (bildpunkt(*m, zoom, xx, yy) == Schwarz ? schwarz : weiss);
                 if (ist != soll)
                     return ::testing::AssertionFailure()
                            << "zoom " << zoom << " (" << std::hexfloat << zoom << std::defaultfloat << "), raster "
-                           << breite << " x " << hoehe << ": pixel (" << xx << ", " << yy << ") is " << std::hex
-                           << ist << ", the rule gives " << soll;
+                           << breite << " x " << hoehe << ": pixel (" << xx << ", " << yy << ") is " << std::hex << ist
+                           << ", the rule gives " << soll;
             }
         return ::testing::AssertionSuccess();
     }
@@ -79,10 +79,21 @@ TEST_F(BildTest, RasterSizesMatchTheRule) {
         float zoom;
         int breite, hoehe;
     } faelle[] = {
-        {1.0f, 1, 1},      {1.0f, 1, 600},     {1.0f, 600, 1},    {1.0f, 3, 5},        {1.0f, 15, 17},
-        {1.0f, 400, 500},  {1.0f, 399, 499},   {1.0f, 1000, 1300}, {zoomVon("2.7"), 1920, 1080},
-        {zoomVon("2.7"), 1083, 1353},          {zoomVon("0.1"), 64, 64}, {zoomVon("0.5"), 1, 1},
-        {5.0f, 2003, 2501}, {zoomVon("29.9"), 797, 601}, {zoomVon("29.99"), 12001, 40},
+        {1.0f, 1, 1},
+        {1.0f, 1, 600},
+        {1.0f, 600, 1},
+        {1.0f, 3, 5},
+        {1.0f, 15, 17},
+        {1.0f, 400, 500},
+        {1.0f, 399, 499},
+        {1.0f, 1000, 1300},
+        {zoomVon("2.7"), 1920, 1080},
+        {zoomVon("2.7"), 1083, 1353},
+        {zoomVon("0.1"), 64, 64},
+        {zoomVon("0.5"), 1, 1},
+        {5.0f, 2003, 2501},
+        {zoomVon("29.9"), 797, 601},
+        {zoomVon("29.99"), 12001, 40},
         {zoomVon("1.5"), 601, 751},
     };
     for (const auto& f : faelle) ASSERT_TRUE(gleichDerRegel(f.zoom, f.breite, f.hoehe));
@@ -123,7 +134,8 @@ TEST_F(BildTest, APictureUpdatedInPartsIsThePictureComputedWhole) {
     const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
     for (const auto& [zoom, breite, hoehe] :
          {std::tuple{1.0f, 400, 500}, std::tuple{zoomVon("2.7"), 1920, 1080}, std::tuple{zoomVon("1.5"), 601, 751},
-          std::tuple{zoomVon("0.5"), 300, 260}, std::tuple{zoomVon("0.1"), 61, 53}, std::tuple{zoomVon("29.9"), 797, 601}}) {
+          std::tuple{zoomVon("0.5"), 300, 260}, std::tuple{zoomVon("0.1"), 61, 53},
+          std::tuple{zoomVon("29.9"), 797, 601}}) {
         SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(breite) + "x" + std::to_string(hoehe));
         const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
         std::vector<std::uint32_t> teils(n, unberuehrt), ganz(n);

@@ -47,7 +47,8 @@ struct Teile : ::testing::Test {
     template <class F>
     void jedeGeaenderteZelle(const Bereich& nur, F f) const {
         for (std::int64_t x = std::max<std::int64_t>(nur.x0, 1); x <= std::min<std::int64_t>(nur.x1, Breite - 2); ++x)
-            for (std::int64_t y = std::max<std::int64_t>(nur.y0, 0); y <= std::min<std::int64_t>(nur.y1, Hoehe - 1); ++y)
+            for (std::int64_t y = std::max<std::int64_t>(nur.y0, 0); y <= std::min<std::int64_t>(nur.y1, Hoehe - 1);
+                 ++y)
                 if (alt->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] !=
                         neu->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] &&
                     !f(x, y))
@@ -125,8 +126,7 @@ TEST_F(Teile, CasesOfWhereAndWhatChanged) {
         SCOPED_TRACE(f.name);
         SetUp();
         for (std::int64_t x = f.geaendert.x0; x <= f.geaendert.x1; ++x)
-            for (std::int64_t y = f.geaendert.y0; y <= f.geaendert.y1; ++y)
-                neu->setzePunkt(x, y);
+            for (std::int64_t y = f.geaendert.y0; y <= f.geaendert.y1; ++y) neu->setzePunkt(x, y);
         pruefe(f.nur);
     }
 }

@@ -77,7 +77,8 @@ TEST_F(FehlerBrett, AShapeThatChangesItsOwnBoardWhileDrawnIsRefusedWithAMessageA
             w->Hinzu(form);
             w->StarteZeichnen(); // a full redraw calls the shape again
         })) << f.op;
-        EXPECT_EQ(enthaelt(meldungen.nimm(), std::string(f.op) + " aus einer Form heraus abgelehnt"), f.abgelehnt) << f.op;
+        EXPECT_EQ(enthaelt(meldungen.nimm(), std::string(f.op) + " aus einer Form heraus abgelehnt"), f.abgelehnt)
+            << f.op;
         EXPECT_TRUE(wp->Mal->Matrix->Punkte[5][5]) << f.op; // the shape itself is drawn
         w->Abwischen();
     }
@@ -95,7 +96,8 @@ TEST_F(FehlerBrett, NullptrIsIgnoredWithOneMessagePerOperation) {
     for (const auto& [op, ruf] : faelle) {
         ruf();
         ruf(); // the same mistake again is not told again
-        EXPECT_EQ(meldungen.nimm(), Zeilen{std::string("wirkpult: ") + op + " mit nullptr aufgerufen: es geschieht nichts."});
+        EXPECT_EQ(meldungen.nimm(),
+                  Zeilen{std::string("wirkpult: ") + op + " mit nullptr aufgerufen: es geschieht nichts."});
     }
     EXPECT_TRUE(wp->Mal->Objekte.empty());
     wp->Mal->KeyDown({"A"}); // the null listener is skipped

@@ -56,14 +56,20 @@ std::shared_ptr<Text> text(std::int64_t x, std::int64_t y, std::string s) { retu
 } // namespace
 
 TEST(Formauskunft, EachShapeOfTheLibraryTellsABoxThatHoldsEveryCellItDraws) {
-    const std::shared_ptr<Geo> formen[] = {
-        std::make_shared<Punkt>(7, 9),     std::make_shared<Punkt>(-1, 9),
-        NewKreis(10, 20, 30),              NewKreis(390, 490, 40),
-        NewKreis(5, 5, -3),                NewVollerKreis(-20, 100, 25),
-        NewMittelkreis(200, 0, 50),        NewVollerMittelkreis(kMax, 0, kMax),
-        NewRechteck(300, 400, 200, -30),   NewVollesRechteck(kMin, kMin, kMax, kMax),
-        text(395, 8, "Hallo"),             text(10, 100, ""),
-        NewLinie(-50, 600, 450, -100),     NewLinie(kMin, 3, kMax, 3)};
+    const std::shared_ptr<Geo> formen[] = {std::make_shared<Punkt>(7, 9),
+                                           std::make_shared<Punkt>(-1, 9),
+                                           NewKreis(10, 20, 30),
+                                           NewKreis(390, 490, 40),
+                                           NewKreis(5, 5, -3),
+                                           NewVollerKreis(-20, 100, 25),
+                                           NewMittelkreis(200, 0, 50),
+                                           NewVollerMittelkreis(kMax, 0, kMax),
+                                           NewRechteck(300, 400, 200, -30),
+                                           NewVollesRechteck(kMin, kMin, kMax, kMax),
+                                           text(395, 8, "Hallo"),
+                                           text(10, 100, ""),
+                                           NewLinie(-50, 600, 450, -100),
+                                           NewLinie(kMin, 3, kMax, 3)};
     for (const auto& f : formen) {
         SCOPED_TRACE(TextformVon(f.get()));
         const std::optional<Bereich> rahmen = rahmenVon(*f);

@@ -21,13 +21,13 @@
 
 namespace {
 
+using referenz::Zellen;
+using referenz::zellenVon;
 using wirkpult::Kreis;
 using wirkpult::Matrix;
 using wirkpult::Rechteck;
 using wirkpult::ganz::i128;
 using wirkpult::ganz::u128;
-using referenz::Zellen;
-using referenz::zellenVon;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -124,24 +124,40 @@ struct Treffer {
 
 TEST(Kreis, IstEnthaltenIstDieGeschlosseneScheibe) {
     const Treffer faelle[] = {
-        {10, 10, 30, 40, 40, true},  {10, 10, 30, 40, 10, true},  {10, 10, 30, 70, 40, true},
-        {10, 10, 30, 71, 40, false}, {10, 10, 30, 10, 10, false}, {10, 10, 30, 61, 61, true},
-        {10, 10, 30, 62, 62, false}, {5, 5, 0, 5, 5, true},       {5, 5, 0, 6, 5, false},
+        {10, 10, 30, 40, 40, true},
+        {10, 10, 30, 40, 10, true},
+        {10, 10, 30, 70, 40, true},
+        {10, 10, 30, 71, 40, false},
+        {10, 10, 30, 10, 10, false},
+        {10, 10, 30, 61, 61, true},
+        {10, 10, 30, 62, 62, false},
+        {5, 5, 0, 5, 5, true},
+        {5, 5, 0, 6, 5, false},
         // A negative radius hits the disc of radius -r around (X + r, Y + r) = (7, 7).
-        {10, 10, -3, 7, 7, true},    {10, 10, -3, 4, 7, true},    {10, 10, -3, 7, 10, true},
-        {10, 10, -3, 9, 9, true},    {10, 10, -3, 9, 10, false},  {10, 10, -3, 10, 10, false},
+        {10, 10, -3, 7, 7, true},
+        {10, 10, -3, 4, 7, true},
+        {10, 10, -3, 7, 10, true},
+        {10, 10, -3, 9, 9, true},
+        {10, 10, -3, 9, 10, false},
+        {10, 10, -3, 10, 10, false},
         {10, 10, -3, 3, 7, false},
         // The 64-bit extremes: centres and distances beyond the range are taken exactly.
-        {0, 0, kMax, kMax, kMax, true},        {0, 0, kMax, 0, kMax, true},
-        {0, 0, kMax, 0, 0, false},             {kMax, kMin, kMax, kMax, -1, true},
-        {kMax, kMin, kMax, kMax, 0, false},    {kMax, kMax, kMax, kMin, kMin, false},
-        {0, 0, kMin, kMin, kMin, true},        {0, 0, kMin, 0, kMin, true},
-        {0, 0, kMin, kMax, kMin, false},       {kMin, kMin, kMin, kMin, kMin, false},
-        {kMin, kMin, kMax, -1, -1, true},      {kMin, kMin, kMax, kMax, kMax, false},
+        {0, 0, kMax, kMax, kMax, true},
+        {0, 0, kMax, 0, kMax, true},
+        {0, 0, kMax, 0, 0, false},
+        {kMax, kMin, kMax, kMax, -1, true},
+        {kMax, kMin, kMax, kMax, 0, false},
+        {kMax, kMax, kMax, kMin, kMin, false},
+        {0, 0, kMin, kMin, kMin, true},
+        {0, 0, kMin, 0, kMin, true},
+        {0, 0, kMin, kMax, kMin, false},
+        {kMin, kMin, kMin, kMin, kMin, false},
+        {kMin, kMin, kMax, -1, -1, true},
+        {kMin, kMin, kMax, kMax, kMax, false},
     };
     for (const Treffer& f : faelle) {
-        SCOPED_TRACE(::testing::Message() << "Kreis " << f.x << " " << f.y << " " << f.r << " at " << f.x1 << " "
-                                          << f.y1);
+        SCOPED_TRACE(::testing::Message()
+                     << "Kreis " << f.x << " " << f.y << " " << f.r << " at " << f.x1 << " " << f.y1);
         EXPECT_EQ(Kreis(f.x, f.y, f.r).IstEnthalten(f.x1, f.y1), f.drin);
     }
 }
@@ -155,7 +171,8 @@ TEST(Kreis, NegativerRadiusZeichnetNichts) {
 TEST(Kreis, SymmetrischeZellenAuchJenseitsDes64BitBereichs) {
     Matrix m{};
     Kreis::setSymetricPixelCirle(3, 5, 100, 200, m);
-    EXPECT_EQ(zellenVon(m), (Zellen{{103, 205}, {97, 205}, {103, 195}, {97, 195}, {105, 203}, {95, 203}, {105, 197}, {95, 197}}));
+    EXPECT_EQ(zellenVon(m),
+              (Zellen{{103, 205}, {97, 205}, {103, 195}, {97, 195}, {105, 203}, {95, 203}, {105, 197}, {95, 197}}));
 
     // kMin - kMax wrapped round would be 1, a cell on the board; taken exactly it is far off.
     Matrix n{};
@@ -196,11 +213,19 @@ struct RechteckFall {
 
 TEST(Rechteck, ZeichnetDenUmriss) {
     const RechteckFall faelle[] = {
-        {50, 50, 60, 60, 240}, {3, 4, 0, 0, 1},      {3, 4, 5, 0, 6},       {3, 4, 0, 5, 6},
+        {50, 50, 60, 60, 240},
+        {3, 4, 0, 0, 1},
+        {3, 4, 5, 0, 6},
+        {3, 4, 0, 5, 6},
         // Negative width: the two vertical edges only; negative height: the horizontal ones.
-        {100, 100, -10, 5, 12}, {100, 100, 5, -10, 12}, {100, 100, -5, -5, 0},
+        {100, 100, -10, 5, 12},
+        {100, 100, 5, -10, 12},
+        {100, 100, -5, -5, 0},
         // Partly and wholly off the board.
-        {-10, -10, 20, 20, 21}, {390, 490, 20, 20, 19}, {400, 0, 5, 5, 0},    {0, -6, 5, 5, 0},
+        {-10, -10, 20, 20, 21},
+        {390, 490, 20, 20, 19},
+        {400, 0, 5, 5, 0},
+        {0, -6, 5, 5, 0},
     };
     for (const RechteckFall& f : faelle) {
         const auto q = wirkpult::NewRechteck(f.x, f.y, f.b, f.h);
@@ -241,9 +266,9 @@ TEST(Formen, Textform) {
 }
 
 TEST(Formen, VerschiebenUndSetzenBewegenJedeForm) {
-    const std::shared_ptr<wirkpult::Geo> formen[] = {
-        std::make_shared<wirkpult::Punkt>(10, 10), wirkpult::NewKreis(10, 10, 3), wirkpult::NewRechteck(10, 10, 4, 4),
-        wirkpult::NewText(10, 10, "A")};
+    const std::shared_ptr<wirkpult::Geo> formen[] = {std::make_shared<wirkpult::Punkt>(10, 10),
+                                                     wirkpult::NewKreis(10, 10, 3), wirkpult::NewRechteck(10, 10, 4, 4),
+                                                     wirkpult::NewText(10, 10, "A")};
     for (const auto& form : formen) {
         const std::shared_ptr<wirkpult::Geo> zweiter = form; // a second holder sees the same shape
         form->Verschieben(-5, 3);
@@ -291,15 +316,18 @@ TEST(Formen, BegrenztesZeichnenGleichtDemEinfachenAlgorithmus) {
         // Small radii take the plain walk, large ones the per-step closed form.
         const std::int64_t r = runde % 2 ? zahl(0, 60) : zahl(900, 1600);
         const Kreis k(zahl(-2 * r - 20, 420), zahl(-2 * r - 20, 520), r);
-        ASSERT_TRUE(vergleiche(k, [&k](Matrix& m) { referenz::kreis(k.X, k.Y, k.Radius, referenz::in(m)); })) << k.String();
+        ASSERT_TRUE(vergleiche(k, [&k](Matrix& m) { referenz::kreis(k.X, k.Y, k.Radius, referenz::in(m)); }))
+            << k.String();
 
         const Rechteck q(zahl(-700, 450), zahl(-700, 550), zahl(-50, 900), zahl(-50, 900));
-        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) { referenz::rechteck(q.X, q.Y, q.Breite, q.Hoehe, referenz::in(m)); }))
-            << q.String();
+        ASSERT_TRUE(vergleiche(q, [&q](Matrix& m) {
+            referenz::rechteck(q.X, q.Y, q.Breite, q.Hoehe, referenz::in(m));
+        })) << q.String();
 
         std::string bytes(static_cast<std::size_t>(zahl(0, 120)), ' ');
         for (char& c : bytes) c = static_cast<char>(zahl(0, 255));
-        const auto t = wirkpult::NewText(zahl(-7 * static_cast<std::int64_t>(bytes.size()) - 20, 420), zahl(-10, 520), bytes);
+        const auto t = wirkpult::NewText(zahl(-7 * static_cast<std::int64_t>(bytes.size()) - 20, 420), zahl(-10, 520),
+                                         bytes);
         ASSERT_TRUE(vergleiche(*t, [&t](Matrix& m) { referenz::text(t->X, t->Y, t->Text, referenz::in(m)); }))
             << t->X << " " << t->Y << " " << bytes.size();
     }
@@ -333,7 +361,7 @@ TEST(Formen, RiesigeFormenKostenNurDasBrett) {
     };
     const Fall kreise[] = {
         {Kreis(200 - 2 * billiarde, 250 - billiarde, billiarde), true}, // rightmost point at (200, 250)
-        {Kreis(150 - billiarde, 3, billiarde), true},                    // topmost point at (150, 3)
+        {Kreis(150 - billiarde, 3, billiarde), true},                   // topmost point at (150, 3)
         {Kreis(200 - t15 - billiarde, 250 - t15 - billiarde, billiarde), true},
         {Kreis(100, 250 - kMax, kMax), true}, // leftmost point at (100, 250)
         {Kreis(200 + tMax - kMax, 250 + tMax - kMax, kMax), true},
@@ -393,9 +421,11 @@ TEST(Kreis, RiesigeRadienMitExakterWurzel) {
     std::mt19937_64 zufall(77);
     for (int runde = 0; runde < 24; ++runde) {
         const auto r = static_cast<std::int64_t>(zufall() >> (1 + runde % 24));
-        const auto x = static_cast<std::int64_t>((static_cast<u128>(zufall() >> 1) * static_cast<u128>(r) >> 63) * 7 / 10);
+        const auto x = static_cast<std::int64_t>((static_cast<u128>(zufall() >> 1) * static_cast<u128>(r) >> 63) * 7 /
+                                                 10);
         const auto y = static_cast<std::int64_t>(referenz::yBeiSchritt(static_cast<u128>(r), static_cast<u128>(x)));
-        const std::int64_t px = static_cast<std::int64_t>(zufall() % 400), py = static_cast<std::int64_t>(zufall() % 500);
+        const std::int64_t px = static_cast<std::int64_t>(zufall() % 400),
+                           py = static_cast<std::int64_t>(zufall() % 500);
         const Kreis k(px + x - r, py + y - r, r);
         SCOPED_TRACE(k.String());
         ASSERT_TRUE(liegtAufKreis(k, px, py));

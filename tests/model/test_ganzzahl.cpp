@@ -125,13 +125,39 @@ std::string hex(EU e) {
 const std::vector<EU>& kanten() {
     static const std::vector<EU> k = [] {
         const EU h = eins << 64, m = ~EU{0};
-        std::vector<EU> v = {0, 1, 2, 3, m, m - 1, m - 2,
-                             static_cast<EU>(E{minI64}), static_cast<EU>(E{minI64} - 1), static_cast<EU>(maxI64),
-                             eins << 63, (eins << 63) + 1, h - 1, h, h + 1, h + (h - 1), ~h + 1, ~h, ~h + 2,
-                             (eins << 127) - 1, eins << 127, (eins << 127) + 1, (eins << 127) + (h - 1),
-                             m << 64, (m << 64) + 1, m >> 64, m >> 1, eins << 96, (eins << 96) - 1, (eins << 96) + 1,
+        std::vector<EU> v = {0,
+                             1,
+                             2,
+                             3,
+                             m,
+                             m - 1,
+                             m - 2,
+                             static_cast<EU>(E{minI64}),
+                             static_cast<EU>(E{minI64} - 1),
+                             static_cast<EU>(maxI64),
+                             eins << 63,
+                             (eins << 63) + 1,
+                             h - 1,
+                             h,
+                             h + 1,
+                             h + (h - 1),
+                             ~h + 1,
+                             ~h,
+                             ~h + 2,
+                             (eins << 127) - 1,
+                             eins << 127,
+                             (eins << 127) + 1,
+                             (eins << 127) + (h - 1),
+                             m << 64,
+                             (m << 64) + 1,
+                             m >> 64,
+                             m >> 1,
+                             eins << 96,
+                             (eins << 96) - 1,
+                             (eins << 96) + 1,
                              static_cast<EU>(10'000'000'000'000'000'000ull) * 10'000'000'000'000'000'000ull,
-                             0x0123'4567'89ab'cdefull, EU{0xfedc'ba98'7654'3210ull} << 64 | 0x0f0f'0f0f'0f0f'0f0full};
+                             0x0123'4567'89ab'cdefull,
+                             EU{0xfedc'ba98'7654'3210ull} << 64 | 0x0f0f'0f0f'0f0f'0f0full};
         return v;
     }();
     return k;
@@ -242,7 +268,9 @@ TEST(Ganz128, EinstelligeOperationenUndSchiebenWieDerEingebauteTyp) {
 // Every built-in whole-number type converts in as the built-in conversion sign-extends or
 // zero-extends it, and out by its low bits.
 template <class T>
-unsigned long long alsZahl(T v) { return static_cast<unsigned long long>(v); } // printable, and one to one
+unsigned long long alsZahl(T v) {
+    return static_cast<unsigned long long>(v);
+} // printable, and one to one
 
 template <class T>
 void pruefeGanzzahltyp(EU a) {
@@ -310,9 +338,19 @@ TEST(Ganz128, NachFloatGerundetWieDerEingebauteTyp) {
 template <class F>
 void pruefeVonFloat() {
     std::mt19937_64 g(0xbb67ae8584caa73bull);
-    std::vector<F> werte = {F(0), F(-0.0), F(0.5), F(0.999), F(1), F(1.5), F(-1.5), F(2.5), F(-2.5),
-                            std::nextafter(std::ldexp(F(1), 64), F(0)), std::ldexp(F(1), 64),
-                            std::nextafter(std::ldexp(F(1), 64), F(INFINITY)), std::nextafter(std::ldexp(F(1), 127), F(0)),
+    std::vector<F> werte = {F(0),
+                            F(-0.0),
+                            F(0.5),
+                            F(0.999),
+                            F(1),
+                            F(1.5),
+                            F(-1.5),
+                            F(2.5),
+                            F(-2.5),
+                            std::nextafter(std::ldexp(F(1), 64), F(0)),
+                            std::ldexp(F(1), 64),
+                            std::nextafter(std::ldexp(F(1), 64), F(INFINITY)),
+                            std::nextafter(std::ldexp(F(1), 127), F(0)),
                             std::ldexp(F(-1), 127)};
     for (int i = 0; i < 20'000; ++i) {
         const F f = std::ldexp(static_cast<F>(g() | (std::uint64_t{1} << 63)), static_cast<int>(g() % 135) - 71);

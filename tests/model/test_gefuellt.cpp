@@ -21,6 +21,7 @@
 
 namespace {
 
+using referenz::Zellen;
 using wirkpult::Kreis;
 using wirkpult::Matrix;
 using wirkpult::Mittelkreis;
@@ -30,7 +31,6 @@ using wirkpult::VollerMittelkreis;
 using wirkpult::VollesRechteck;
 using wirkpult::ganz::i128;
 using wirkpult::ganz::u128;
-using referenz::Zellen;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -177,15 +177,15 @@ std::int64_t diagonal(std::int64_t r) {
 TEST(VollerKreis, RiesigeRadienUndDie64BitEnden) {
     const std::int64_t t62 = diagonal(zwei62), tMax = diagonal(kMax);
     const GrosserKreis faelle[] = {
-        {200 - i128{zwei62}, 250, zwei62, true},  // rightmost cell at (200, 250)
-        {150, 3 + i128{zwei62}, zwei62, true},    // topmost cell at (150, 3)
+        {200 - i128{zwei62}, 250, zwei62, true}, // rightmost cell at (200, 250)
+        {150, 3 + i128{zwei62}, zwei62, true},   // topmost cell at (150, 3)
         {200 - i128{t62}, 250 - i128{t62}, zwei62, true},
         {200 + i128{t62}, 250 + i128{t62}, zwei62, true},
-        {kMax, 250, kMax, true},                  // leftmost cell at (0, 250)
-        {200 - i128{kMax}, 250, kMax, true},      // its corner lies beyond the 64-bit range
+        {kMax, 250, kMax, true},             // leftmost cell at (0, 250)
+        {200 - i128{kMax}, 250, kMax, true}, // its corner lies beyond the 64-bit range
         {200 - i128{tMax}, 250 + i128{tMax}, kMax, true},
-        {kMin, 250, kMax, false},                 // rightmost cell at (-1, 250)
-        {200, 250, kMax, false},                  // the whole board inside
+        {kMin, 250, kMax, false}, // rightmost cell at (-1, 250)
+        {200, 250, kMax, false},  // the whole board inside
         {kMax, kMax, kMax, false},
         {kMin, kMin, 5, false},
         {200, 250, kMin, false},
@@ -215,14 +215,27 @@ TEST(VollesRechteck, IstUmrissUndFlaeche) {
         std::int64_t x, y, b, h;
         std::size_t anzahl;
     } faelle[] = {
-        {50, 50, 60, 60, 61 * 61}, {3, 4, 0, 0, 1}, {3, 4, 5, 0, 6}, {3, 4, 0, 5, 6},
+        {50, 50, 60, 60, 61 * 61},
+        {3, 4, 0, 0, 1},
+        {3, 4, 5, 0, 6},
+        {3, 4, 0, 5, 6},
         // Negative width or height: the area is empty, the outline's edges remain.
-        {100, 100, -10, 5, 12}, {100, 100, 5, -10, 12}, {100, 100, -5, -5, 0}, {0, 0, kMin, 5, 6},
+        {100, 100, -10, 5, 12},
+        {100, 100, 5, -10, 12},
+        {100, 100, -5, -5, 0},
+        {0, 0, kMin, 5, 6},
         // Partly and wholly off the board.
-        {-10, -10, 20, 20, 11 * 11}, {390, 490, 20, 20, 10 * 10}, {400, 0, 5, 5, 0}, {0, -6, 5, 5, 0},
+        {-10, -10, 20, 20, 11 * 11},
+        {390, 490, 20, 20, 10 * 10},
+        {400, 0, 5, 5, 0},
+        {0, -6, 5, 5, 0},
         // The 64-bit extremes: far edges beyond the range are taken exactly.
-        {-1, -1, kMax, kMax, 400 * 500}, {kMin, kMin, kMax, kMax, 0}, {kMax, kMax, kMax, kMax, 0},
-        {kMin, 10, kMax, 0, 0}, {kMin, 10, -1, 0, 0}, {kMax, kMin, kMin, kMax, 0},
+        {-1, -1, kMax, kMax, 400 * 500},
+        {kMin, kMin, kMax, kMax, 0},
+        {kMax, kMax, kMax, kMax, 0},
+        {kMin, 10, kMax, 0, 0},
+        {kMin, 10, -1, 0, 0},
+        {kMax, kMin, kMin, kMax, 0},
     };
     for (const auto& f : faelle) {
         const VollesRechteck q(f.x, f.y, f.b, f.h);
@@ -270,19 +283,29 @@ TEST(Mittelkreis, IstEnthaltenIstDieScheibeUmDieMitte) {
         std::int64_t mx, my, r, x1, y1;
         bool drin;
     } faelle[] = {
-        {0, 0, 3, 3, 0, true},      {0, 0, 3, 3, 1, false},     {0, 0, 3, 2, 2, true},
-        {0, 0, 3, -2, -3, false},   {5, 5, 0, 5, 5, true},      {5, 5, 0, 5, 6, false},
+        {0, 0, 3, 3, 0, true},
+        {0, 0, 3, 3, 1, false},
+        {0, 0, 3, 2, 2, true},
+        {0, 0, 3, -2, -3, false},
+        {5, 5, 0, 5, 5, true},
+        {5, 5, 0, 5, 6, false},
         // A negative radius hits the disc of radius |r| around the same centre.
-        {0, 0, -3, -3, 0, true},    {0, 0, -3, 0, 3, true},     {0, 0, -3, 4, 0, false},
+        {0, 0, -3, -3, 0, true},
+        {0, 0, -3, 0, 3, true},
+        {0, 0, -3, 4, 0, false},
         // The 64-bit extremes: distances beyond the range are taken exactly.
-        {kMax, kMax, kMax, 0, kMax, true},       {kMax, kMax, kMax, 0, kMax - 1, false},
-        {kMin, kMin, kMin, 0, kMin, true},       {kMin, kMin, kMin, kMax, kMin, false},
-        {kMin, 0, kMax, -1, 0, true},            {kMin, 0, kMax, 0, 0, false},
-        {kMax, kMin, kMin, kMin, kMax, false},   {kMin, kMin, kMax, kMin, kMin, true},
+        {kMax, kMax, kMax, 0, kMax, true},
+        {kMax, kMax, kMax, 0, kMax - 1, false},
+        {kMin, kMin, kMin, 0, kMin, true},
+        {kMin, kMin, kMin, kMax, kMin, false},
+        {kMin, 0, kMax, -1, 0, true},
+        {kMin, 0, kMax, 0, 0, false},
+        {kMax, kMin, kMin, kMin, kMax, false},
+        {kMin, kMin, kMax, kMin, kMin, true},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(::testing::Message() << "Mittelkreis " << f.mx << " " << f.my << " " << f.r << " at " << f.x1
-                                          << " " << f.y1);
+        SCOPED_TRACE(::testing::Message()
+                     << "Mittelkreis " << f.mx << " " << f.my << " " << f.r << " at " << f.x1 << " " << f.y1);
         EXPECT_EQ(Mittelkreis(f.mx, f.my, f.r).IstEnthalten(f.x1, f.y1), f.drin);
         EXPECT_EQ(VollerMittelkreis(f.mx, f.my, f.r).IstEnthalten(f.x1, f.y1), f.drin);
     }

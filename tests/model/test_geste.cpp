@@ -35,20 +35,13 @@ struct Fall {
 
 std::string name(Folge f) {
     switch (f) {
-    case Folge::Tap:
-        return "Tap";
-    case Folge::TapSekundaer:
-        return "TapSekundaer";
-    case Folge::Zieh:
-        return "Zieh";
-    case Folge::ZiehEnde:
-        return "ZiehEnde";
-    case Folge::Druck:
-        return "Druck";
-    case Folge::Bewegung:
-        return "Bewegung";
-    case Folge::Los:
-        return "Los";
+    case Folge::Tap: return "Tap";
+    case Folge::TapSekundaer: return "TapSekundaer";
+    case Folge::Zieh: return "Zieh";
+    case Folge::ZiehEnde: return "ZiehEnde";
+    case Folge::Druck: return "Druck";
+    case Folge::Bewegung: return "Bewegung";
+    case Folge::Los: return "Los";
     }
     return "?";
 }
@@ -62,15 +55,9 @@ std::string spiele(const std::vector<Schritt>& schritte, bool mitZeiger = false)
     for (const Schritt& x : schritte) {
         std::vector<Folge> f;
         switch (x.art) {
-        case Schritt::Art::Druck:
-            f = g.Druck(x.knopf, x.an);
-            break;
-        case Schritt::Art::Bewegung:
-            f = g.Bewegung(x.an);
-            break;
-        case Schritt::Art::Loslassen:
-            f = g.Loslassen(x.knopf, x.an);
-            break;
+        case Schritt::Art::Druck: f = g.Druck(x.knopf, x.an); break;
+        case Schritt::Art::Bewegung: f = g.Bewegung(x.an); break;
+        case Schritt::Art::Loslassen: f = g.Loslassen(x.knopf, x.an); break;
         }
         if (!s.empty()) s += ' ';
         std::string teil;
@@ -115,13 +102,17 @@ TEST(Geste, DragsFromTheFirstMovementOn) {
         {"middle drag", {druck(M), zug(), los(M)}, "- Zieh ZiehEnde"},
         // A press the board did not see (a button held when the pointer came in).
         {"movement with a button held and no press", {zug(), los(P)}, "Zieh ZiehEnde"},
-        {"another button's release does not end it", {druck(P), zug(), los(A), zug(), los(P)},
+        {"another button's release does not end it",
+         {druck(P), zug(), los(A), zug(), los(P)},
          "- Zieh - Zieh ZiehEnde+Tap"},
-        {"any of the three ends it", {druck(P), zug(), druck(S), los(S), zug(), los(P)},
+        {"any of the three ends it",
+         {druck(P), zug(), druck(S), los(S), zug(), los(P)},
          "- Zieh - ZiehEnde Zieh ZiehEnde+Tap"},
-        {"the next click after a drag is a plain one", {druck(P), zug(), los(P), druck(P), los(P)},
+        {"the next click after a drag is a plain one",
+         {druck(P), zug(), los(P), druck(P), los(P)},
          "- Zieh ZiehEnde+Tap - Tap"},
-        {"the next secondary click after a drag", {druck(S), zug(), los(S), druck(S), los(S)},
+        {"the next secondary click after a drag",
+         {druck(S), zug(), los(S), druck(S), los(S)},
          "- Zieh ZiehEnde - TapSekundaer"},
     });
 }

@@ -95,7 +95,8 @@ TEST(Linie, LinesBetweenTheEndsOfTheRangeAreExactAndCostTheBoard) {
     };
     const Fall faelle[] = {
         {"the whole diagonal", minI64, minI64, maxI64, maxI64, [](std::int64_t x, std::int64_t y) { return x == y; }},
-        {"the diagonal backwards", maxI64, maxI64, minI64, minI64, [](std::int64_t x, std::int64_t y) { return x == y; }},
+        {"the diagonal backwards", maxI64, maxI64, minI64, minI64,
+         [](std::int64_t x, std::int64_t y) { return x == y; }},
         {"a whole row", minI64, 7, maxI64, 7, [](std::int64_t, std::int64_t y) { return y == 7; }},
         {"a whole column", 3, maxI64, 3, minI64, [](std::int64_t x, std::int64_t) { return x == 3; }},
         {"slope one half", -2 * e18, -e18, 2 * e18, e18, [](std::int64_t x, std::int64_t y) { return y == x / 2; }},

@@ -25,12 +25,28 @@ struct Zelle {
 
 TEST(Matrix, SetzePunktSetztNurZellenAufDemBrett) {
     const Zelle faelle[] = {
-        {0, 0, true},        {399, 499, true},   {399, 0, true},    {0, 499, true},   {200, 250, true},
-        {400, 0, false},     {0, 500, false},    {-1, 0, false},    {0, -1, false},   {400, 500, false},
-        {kMax, 0, false},    {0, kMax, false},   {kMin, 0, false},  {0, kMin, false}, {kMin, kMax, false},
-        {kMax, kMin, false}, {kMin, kMin, false}, {kMax, kMax, false},
+        {0, 0, true},
+        {399, 499, true},
+        {399, 0, true},
+        {0, 499, true},
+        {200, 250, true},
+        {400, 0, false},
+        {0, 500, false},
+        {-1, 0, false},
+        {0, -1, false},
+        {400, 500, false},
+        {kMax, 0, false},
+        {0, kMax, false},
+        {kMin, 0, false},
+        {0, kMin, false},
+        {kMin, kMax, false},
+        {kMax, kMin, false},
+        {kMin, kMin, false},
+        {kMax, kMax, false},
         // Values whose low bits name a cell on the board.
-        {kMin + 5, 5, false}, {5, kMin + 5, false}, {(std::int64_t{1} << 32) + 5, 5, false},
+        {kMin + 5, 5, false},
+        {5, kMin + 5, false},
+        {(std::int64_t{1} << 32) + 5, 5, false},
     };
     for (const Zelle& z : faelle) {
         Matrix m{};

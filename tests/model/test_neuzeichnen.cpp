@@ -55,7 +55,8 @@ public:
         case 0: return std::make_shared<Punkt>(x, y);
         case 1: return NewKreis(x, y, zahl(0, 9) == 0 ? zahl(-5, 3000) : zahl(-2, 40));
         case 2: return NewRechteck(x, y, zahl(-30, 80), zahl(-30, 80));
-        case 3: return NewText(x, y, std::string(static_cast<std::size_t>(zahl(0, 6)), static_cast<char>(zahl(32, 127))));
+        case 3:
+            return NewText(x, y, std::string(static_cast<std::size_t>(zahl(0, 6)), static_cast<char>(zahl(32, 127))));
         case 4: return NewLinie(x, y, zahl(-100, 500), zahl(-100, 600));
         case 5: return std::make_shared<Plus>(x, y);
         case 6: return NewVollesRechteck(x, y, zahl(-10, 30), zahl(-10, 30));
@@ -86,7 +87,8 @@ std::string unterschied(const Matrix& ist, const Matrix& soll) {
     for (std::int64_t x = 0; x < Breite; ++x)
         for (std::int64_t y = 0; y < Hoehe; ++y)
             if (ist.Punkte[x][y] != soll.Punkte[x][y] && n++ < 5)
-                s += "(" + std::to_string(x) + "," + std::to_string(y) + (ist.Punkte[x][y] ? " too many) " : " missing) ");
+                s += "(" + std::to_string(x) + "," + std::to_string(y) +
+                     (ist.Punkte[x][y] ? " too many) " : " missing) ");
     return n == 0 ? "" : std::to_string(n) + " cells differ: " + s;
 }
 
@@ -108,12 +110,16 @@ TEST(Neuzeichnen, ThePictureAfterEachChangeIsWhatAFullRedrawGives) {
             gelegt.push_back(z.form());
             mal->Hinzu(gelegt.back());
         }
-        for (int i = 0; i < 4; ++i) gelegt.push_back(mal->NeuesElementHinzu("e", NewRechteck(z.zahl(0, 380), z.zahl(0, 480), 15, 15))->Objekt);
+        for (int i = 0; i < 4; ++i)
+            gelegt.push_back(mal->NeuesElementHinzu("e", NewRechteck(z.zahl(0, 380), z.zahl(0, 480), 15, 15))->Objekt);
         for (int schritt = 0; schritt < 250; ++schritt) {
             const auto o = gelegt[static_cast<std::size_t>(z.zahl(0, static_cast<std::int64_t>(gelegt.size()) - 1))];
             std::string was;
             switch (z.zahl(0, 11)) {
-            case 0: case 1: case 2: case 3:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
                 was = "move";
                 mal->VerschiebeObjektNach(o, z.zahl(-50, 450), z.zahl(-50, 550));
                 break;
@@ -128,11 +134,13 @@ TEST(Neuzeichnen, ThePictureAfterEachChangeIsWhatAFullRedrawGives) {
                 break;
             case 6:
                 was = "change a text";
-                if (auto t = std::dynamic_pointer_cast<Text>(o)) mal->AendereText(t, std::string(static_cast<std::size_t>(z.zahl(0, 9)), 'W'));
+                if (auto t = std::dynamic_pointer_cast<Text>(o))
+                    mal->AendereText(t, std::string(static_cast<std::size_t>(z.zahl(0, 9)), 'W'));
                 break;
             case 7: {
                 was = "paint";
-                const std::int64_t x1 = z.zahl(-20, 420), y1 = z.zahl(-20, 520), x2 = z.zahl(-20, 420), y2 = z.zahl(-20, 520);
+                const std::int64_t x1 = z.zahl(-20, 420), y1 = z.zahl(-20, 520), x2 = z.zahl(-20, 420),
+                                   y2 = z.zahl(-20, 520);
                 mal->MaleLinie(x1, y1, x2, y2);
                 mal->Male(x2, y1);
                 referenz::linie(x1, y1, x2, y2, referenz::in(schicht));
@@ -142,8 +150,10 @@ TEST(Neuzeichnen, ThePictureAfterEachChangeIsWhatAFullRedrawGives) {
             case 8: {
                 was = "drag";
                 if (mal->Klickbar.empty()) break;
-                const auto v = mal->Klickbar[static_cast<std::size_t>(z.zahl(0, static_cast<std::int64_t>(mal->Klickbar.size()) - 1))];
-                const float x = static_cast<float>(v->Objekt->GetX()) + 3, y = static_cast<float>(v->Objekt->GetY()) + 3;
+                const auto v = mal->Klickbar[static_cast<std::size_t>(
+                    z.zahl(0, static_cast<std::int64_t>(mal->Klickbar.size()) - 1))];
+                const float x = static_cast<float>(v->Objekt->GetX()) + 3,
+                            y = static_cast<float>(v->Objekt->GetY()) + 3;
                 ziehe(*mal, x, y);
                 ziehe(*mal, x + static_cast<float>(z.zahl(-30, 30)), y + static_cast<float>(z.zahl(-30, 30)));
                 mal->DragEnd();

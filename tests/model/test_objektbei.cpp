@@ -26,11 +26,12 @@ TEST(ObjektBei, EveryCellAShapeDrewFindsIt) {
         std::string was;
         std::shared_ptr<Geo> form;
     };
-    for (const Fall& f : {Fall{"a text", NewText(100, 100, "Hallo")}, Fall{"an outline circle", NewKreis(150, 150, 30)},
-                          Fall{"a filled circle", NewVollerKreis(30, 300, 10)},
-                          Fall{"a circle around its centre", NewMittelkreis(300, 400, 17)},
-                          Fall{"a line", NewLinie(5, 490, 390, 420)}, Fall{"a shape of one's own", std::make_shared<Kreuz>(200, 20)},
-                          Fall{"a circle reaching off the board", NewKreis(-20, 480, 25)}}) {
+    for (const Fall& f :
+         {Fall{"a text", NewText(100, 100, "Hallo")}, Fall{"an outline circle", NewKreis(150, 150, 30)},
+          Fall{"a filled circle", NewVollerKreis(30, 300, 10)},
+          Fall{"a circle around its centre", NewMittelkreis(300, 400, 17)}, Fall{"a line", NewLinie(5, 490, 390, 420)},
+          Fall{"a shape of one's own", std::make_shared<Kreuz>(200, 20)},
+          Fall{"a circle reaching off the board", NewKreis(-20, 480, 25)}}) {
         const auto brett = pruefbrett::Teile().baue();
         Wirkpult& wp = *brett;
         wp.Hinzu(f.form);
@@ -50,8 +51,8 @@ TEST(ObjektBei, EveryCellAShapeDrewFindsIt) {
 TEST(ObjektBei, TheHitTestStillCountsAndTheTopmostWins) {
     const auto brett = pruefbrett::Teile().baue();
     Wirkpult& wp = *brett;
-    auto text = wp.NeuerText(10, 20, "A");    // glyph rows 12 to 19
-    auto unten = wp.NeuerKreis(40, 40, 10);   // its rim passes (50, 40)
+    auto text = wp.NeuerText(10, 20, "A");      // glyph rows 12 to 19
+    auto unten = wp.NeuerKreis(40, 40, 10);     // its rim passes (50, 40)
     auto oben = wp.NeuerVollerKreis(45, 35, 5); // drawn over the rim
     // The text's hit test reaches below its glyphs: those cells hit as before, and so do the
     // glyphs' own cells (the top of an A).

@@ -47,9 +47,7 @@ Schritt taste(std::string n) { return {Schritt::Taste, 0, 0, std::move(n)}; }
 
 void gib(Malflaeche& m, const Schritt& s) {
     switch (s.art) {
-    case Schritt::Tipp:
-        m.Tapped({s.x, s.y});
-        break;
+    case Schritt::Tipp: m.Tapped({s.x, s.y}); break;
     case Schritt::Zug: {
         wirkpult::ZiehEreignis z;
         z.X = s.x;
@@ -57,12 +55,8 @@ void gib(Malflaeche& m, const Schritt& s) {
         m.Dragged(z);
         break;
     }
-    case Schritt::Ende:
-        m.DragEnd();
-        break;
-    case Schritt::Taste:
-        m.taste({s.name});
-        break;
+    case Schritt::Ende: m.DragEnd(); break;
+    case Schritt::Taste: m.taste({s.name}); break;
     }
 }
 
@@ -142,33 +136,53 @@ TEST_F(Platzieren, EachShapeIsPlacedByItsGesture) {
         {"point: a tap", punkt, 1, {tipp(12.5f, 30.7f)}, "Punkt: 12 30"},
         {"point at zoom 2", punkt, 2, {tipp(25.9f, 61.0f)}, "Punkt: 12 30"},
         {"point dragged there", punkt, 1, {zug(5, 5), zug(40, 41), ende(), tipp(40, 41)}, "Punkt: 40 41"},
-        {"line: press, drag, release", linie, 1, {zug(10, 20), zug(30, 25), zug(50, 60), ende(), tipp(50, 60)},
+        {"line: press, drag, release",
+         linie,
+         1,
+         {zug(10, 20), zug(30, 25), zug(50, 60), ende(), tipp(50, 60)},
          "Linie: 10 20 50 60"},
         {"line: a tap is one cell", linie, 1, {tipp(7, 8)}, "Linie: 7 8 7 8"},
-        {"circle: centre, then radius", kreis, 1, {zug(100, 100), zug(103, 104), ende(), tipp(103, 104)},
+        {"circle: centre, then radius",
+         kreis,
+         1,
+         {zug(100, 100), zug(103, 104), ende(), tipp(103, 104)},
          "Kreis: 95 95 5"},
         {"circle radius rounded", kreis, 1, {zug(100, 100), zug(103, 102), ende(), tipp(103, 102)}, "Kreis: 96 96 4"},
         {"circle: a tap is radius 0", kreis, 1, {tipp(7, 8)}, "Kreis: 7 8 0"},
-        {"rectangle dragged up and left", rechteck, 1, {zug(50, 60), zug(20, 80), ende(), tipp(20, 80)},
+        {"rectangle dragged up and left",
+         rechteck,
+         1,
+         {zug(50, 60), zug(20, 80), ende(), tipp(20, 80)},
          "Rechteck: 20 60 30 20"},
         {"rectangle: a tap is 0 x 0", rechteck, 1, {tipp(7, 8)}, "Rechteck: 7 8 0 0"},
         {"text typed",
          text,
          1,
-         {tipp(20, 40), taste("LeftShift"), taste("H"), taste("A"), taste("L"), taste("L"), taste("O"),
-          taste("Space"), taste("W"), taste("BackSpace"), taste("CapsLock"), taste("W"), taste("CapsLock"),
-          taste("Up"), taste("1"), taste("."), taste("Return")},
+         {tipp(20, 40), taste("LeftShift"), taste("H"), taste("A"), taste("L"), taste("L"), taste("O"), taste("Space"),
+          taste("W"), taste("BackSpace"), taste("CapsLock"), taste("W"), taste("CapsLock"), taste("Up"), taste("1"),
+          taste("."), taste("Return")},
          "Text: 20 40 Hallo W1."},
-        {"text: baseline dragged, then moved by a tap", text, 1,
+        {"text: baseline dragged, then moved by a tap",
+         text,
+         1,
          {zug(5, 5), zug(30, 50), ende(), tipp(30, 50), taste("A"), tipp(60, 70), taste("B"), taste("KP_Enter")},
          "Text: 60 70 ab"},
         {"text ended at once", text, 1, {tipp(3, 9), taste("Return")}, "Text: 3 9 "},
         // Pointer positions far outside the board: cells and sizes saturate.
-        {"rectangle across the whole range", rechteck, 1, {zug(-3e38f, -3e38f), zug(3e38f, 3e38f), ende()},
+        {"rectangle across the whole range",
+         rechteck,
+         1,
+         {zug(-3e38f, -3e38f), zug(3e38f, 3e38f), ende()},
          "Rechteck: " + minT + " " + minT + " " + maxT + " " + maxT},
-        {"circle across the whole range", kreis, 1, {zug(-3e38f, -3e38f), zug(3e38f, 3e38f), ende()},
+        {"circle across the whole range",
+         kreis,
+         1,
+         {zug(-3e38f, -3e38f), zug(3e38f, 3e38f), ende()},
          "Kreis: " + minT + " " + minT + " " + maxT},
-        {"line across the whole range", linie, 0.1f, {zug(-3e38f, 3e38f), zug(3e38f, -3e38f), ende()},
+        {"line across the whole range",
+         linie,
+         0.1f,
+         {zug(-3e38f, 3e38f), zug(3e38f, -3e38f), ende()},
          "Linie: " + minT + " " + maxT + " " + maxT + " " + minT},
     };
     for (const auto& f : faelle) {

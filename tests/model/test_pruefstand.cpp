@@ -238,7 +238,8 @@ TEST(Pruefstand, TapsAndDragsPlaceShapesOnTheCellsGivenAtAnyZoom) {
 TEST(Pruefstand, DragsAndTapsReachReceiversAsTheWindowDeliversThem) {
     auto protokoll = std::make_shared<Protokoll>();
     std::shared_ptr<Verschiebbar> eintrag;
-    Pruefstand stand([&](Wirkpult* wp) { eintrag = wp->NeuesElementHinzu("k", NewRechteck(100, 50, 20, 20), protokoll); });
+    Pruefstand stand(
+        [&](Wirkpult* wp) { eintrag = wp->NeuesElementHinzu("k", NewRechteck(100, 50, 20, 20), protokoll); });
     ASSERT_TRUE(stand.Warte());
     stand.Ziehen(110, 60, 113, 58); // grabbed 10,10 inside; three steps along the way
     ASSERT_TRUE(stand.Warte());
@@ -277,7 +278,7 @@ TEST(Pruefstand, AlsTextAndZellenShowTheCellsOfAnyPartOfTheBoard) {
     });
     const std::string block = "....\n.###\n.###\n";
     EXPECT_EQ(stand.AlsText(0, 1, 3, 3), block);
-    EXPECT_EQ(stand.AlsText(3, 3, 0, 1), block); // corners in any order
+    EXPECT_EQ(stand.AlsText(3, 3, 0, 1), block);  // corners in any order
     EXPECT_EQ(stand.AlsText(-5, 1, 3, 3), block); // only the part on the board
     EXPECT_EQ(stand.AlsText(398, 498, maxI64, maxI64), "..\n.#\n");
     EXPECT_EQ(stand.AlsText(minI64, minI64, -1, maxI64), "");
@@ -336,7 +337,7 @@ TEST(Pruefstand, ExceptionsOfTheRoutineAndOfListenersAreReportedNotFatal) {
     });
     zweiter.Taste("Y");
     zweiter.Taste("X");
-    zweiter.Taste("A"); // the event thread goes on
+    zweiter.Taste("A");                                              // the event thread goes on
     EXPECT_EQ(zweiter.Ausnahmen(), (Namen{"unbekannt", "Taste X"})); // every one, in order
     EXPECT_EQ(zweiter.Ausnahme(), "unbekannt\nTaste X");
     EXPECT_EQ(gehoert, (Namen{"Y", "X", "A"}));
@@ -373,12 +374,19 @@ TEST(Pruefstand, EndingWhileTheRoutineWaitsOrPausesLetsItFinishOrLeavesItSafely)
         {"a long pause", [](Wirkpult* wp) { wp->Pause(maxI64); }, true},
         {"a point to place", [](Wirkpult* wp) { wp->NeuerPunktInteraktiv(); }, true},
         {"a text to type", [](Wirkpult* wp) { wp->NeuerTextInteraktiv(); }, true},
-        {"pausing for ever", [](Wirkpult* wp) { for (;;) wp->Pause(10); }, false},
-        {"placing for ever", [](Wirkpult* wp) { for (;;) wp->NeuerPunktInteraktiv(); }, false},
+        {"pausing for ever",
+         [](Wirkpult* wp) {
+             for (;;) wp->Pause(10);
+         },
+         false},
+        {"placing for ever",
+         [](Wirkpult* wp) {
+             for (;;) wp->NeuerPunktInteraktiv();
+         },
+         false},
         {"a running stopwatch", [](Wirkpult* wp) { wp->StarteUhr(); }, true},
-        {"a listener that pauses", [](Wirkpult* wp) {
-             wp->WillTasteninfo(hoerer([wp](const std::string&) { wp->Pause(maxI64); }));
-         }, true},
+        {"a listener that pauses",
+         [](Wirkpult* wp) { wp->WillTasteninfo(hoerer([wp](const std::string&) { wp->Pause(maxI64); })); }, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

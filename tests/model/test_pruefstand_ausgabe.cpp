@@ -204,8 +204,8 @@ TEST(PruefstandAusgabe, WhatARoutinePrintedBeforeItCrashedTheProcessStillReaches
     for (const char* art : {"segv", "abort", "terminate", "stapel", "exit"}) {
         SCOPED_TRACE(art);
         const Kind k = starteKind(art);
-        const bool abgestuerzt = WIFSIGNALED(k.status) || (WIFEXITED(k.status) && WEXITSTATUS(k.status) != 0 &&
-                                                             WEXITSTATUS(k.status) != 99);
+        const bool abgestuerzt = WIFSIGNALED(k.status) ||
+                                 (WIFEXITED(k.status) && WEXITSTATUS(k.status) != 0 && WEXITSTATUS(k.status) != 99);
         EXPECT_TRUE(abgestuerzt) << "status " << k.status;
         EXPECT_NE(k.ausgabe.find("vor der Bank\nvor dem Absturz\n"), std::string::npos) << k.ausgabe;
         if (std::string(art) == "exit") {

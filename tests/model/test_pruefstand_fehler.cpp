@@ -106,13 +106,23 @@ TEST(PruefstandFehler, ARoutineThatPausesOrPlacesForEverIsLeftWaitingAfterAFewRo
         bool endet;
     };
     const Fall faelle[] = {
-        {"pausing for ever", [](Wirkpult* wp, std::atomic<int>& n) { for (;; ++n) wp->Pause(10); }, false},
+        {"pausing for ever",
+         [](Wirkpult* wp, std::atomic<int>& n) {
+             for (;; ++n) wp->Pause(10);
+         },
+         false},
         {"a listener pausing for ever",
          [](Wirkpult* wp, std::atomic<int>& n) {
-             wp->WillTasteninfo(hoerer([wp, &n](const std::string&) { for (;; ++n) wp->Pause(10); }));
+             wp->WillTasteninfo(hoerer([wp, &n](const std::string&) {
+                 for (;; ++n) wp->Pause(10);
+             }));
          },
          true},
-        {"placing for ever", [](Wirkpult* wp, std::atomic<int>& n) { for (;; ++n) wp->NeuerPunktInteraktiv(); }, false},
+        {"placing for ever",
+         [](Wirkpult* wp, std::atomic<int>& n) {
+             for (;; ++n) wp->NeuerPunktInteraktiv();
+         },
+         false},
         {"a few long pauses, then the end",
          [](Wirkpult* wp, std::atomic<int>& n) {
              for (int i = 0; i < 3; ++i, ++n) wp->Pause(maxI64);
@@ -179,7 +189,7 @@ TEST_F(PruefstandMeldungen, ReadingsGiveUpAfterThePatienceWhileAShapeHoldsTheSur
     EXPECT_FALSE(stand.SpeichereBild(pfad.string()));
     EXPECT_FALSE(std::filesystem::exists(pfad));
     std::filesystem::remove(pfad);
-    EXPECT_EQ(stand.ZeitLabel(), "0000"); // what needs no surface still reads
+    EXPECT_EQ(stand.ZeitLabel(), "0000");        // what needs no surface still reads
     EXPECT_EQ(mit("nicht zur Ruhe").size(), 1u); // once per kind
     EXPECT_EQ(mit("belegt"),
               Namen{"wirkpult: Pruefstand::Zellen(): das Brett blieb 30 ms (Geduld) lang belegt, wohl von einer "
@@ -241,14 +251,30 @@ TEST(PruefstandFehler, TasteRefusesNamesTheWindowNeverGivesAndNamesTheNearestRea
         const char* gemeint;
     };
     const Fall faelle[] = {
-        {"Leertaste", "\"Space\""},   {"space", "\"Space\""},       {" ", "\"Space\""},
-        {"Enter", "\"Return\""},      {"Eingabe", "\"Return\""},    {"Retrun", "\"Return\""},
-        {"a", "\"A\""},               {"Entf", "\"Delete\""},       {"Einfg", "\"Insert\""},
-        {"Ruecktaste", "\"BackSpace\""}, {"Esc", "\"Escape\""},     {"Pos1", "\"Home\""},
-        {"Ende", "\"End\""},          {"Bild auf", "\"Prior\""},    {"BildAb", "\"Next\""},
-        {"Umschalt", "\"LeftShift\""}, {"shift", "\"LeftShift\""},  {"Strg", "\"LeftControl\""},
-        {"Ctrl", "\"LeftControl\""},  {"Alt", "\"LeftAlt\""},       {"Hoch", "\"Up\""},
-        {"unten", "\"Down\""},        {"Links", "\"Left\""},        {"Rechts", "\"Right\""},
+        {"Leertaste", "\"Space\""},
+        {"space", "\"Space\""},
+        {" ", "\"Space\""},
+        {"Enter", "\"Return\""},
+        {"Eingabe", "\"Return\""},
+        {"Retrun", "\"Return\""},
+        {"a", "\"A\""},
+        {"Entf", "\"Delete\""},
+        {"Einfg", "\"Insert\""},
+        {"Ruecktaste", "\"BackSpace\""},
+        {"Esc", "\"Escape\""},
+        {"Pos1", "\"Home\""},
+        {"Ende", "\"End\""},
+        {"Bild auf", "\"Prior\""},
+        {"BildAb", "\"Next\""},
+        {"Umschalt", "\"LeftShift\""},
+        {"shift", "\"LeftShift\""},
+        {"Strg", "\"LeftControl\""},
+        {"Ctrl", "\"LeftControl\""},
+        {"Alt", "\"LeftAlt\""},
+        {"Hoch", "\"Up\""},
+        {"unten", "\"Down\""},
+        {"Links", "\"Left\""},
+        {"Rechts", "\"Right\""},
         {"F13", "\"F1\", \"F3\" oder \"F10\""},
     };
     for (const Fall& f : faelle) {

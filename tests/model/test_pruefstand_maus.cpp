@@ -106,10 +106,12 @@ TEST(PruefstandMaus, ThePointerReachesTheBoardWhereTheWindowsBoardWouldHearIt) {
           "bewegt 4,3 unten", "bewegt 5,3 unten", "los Links 5,3"}},
         {"each notch is heard over the cell under the pointer, then steps the zoom",
          [](Pruefstand& s) { s.Rad(2, 10, 20); },
-         {"bewegt 10,20", "rad 1 10,20", "rad 1 11,22"}, 0.8f},
+         {"bewegt 10,20", "rad 1 10,20", "rad 1 11,22"},
+         0.8f},
         {"turned towards the user the wheel zooms in",
          [](Pruefstand& s) { s.Rad(-2, 10, 20); },
-         {"bewegt 10,20", "rad -1 10,20", "rad -1 9,18"}, 1.2f},
+         {"bewegt 10,20", "rad -1 10,20", "rad -1 9,18"},
+         1.2f},
         {"a wheel beside the board, and no notch, reach nothing",
          [](Pruefstand& s) {
              s.Rad(3, -1, 5);
@@ -296,9 +298,8 @@ TEST(PruefstandMaus, TheWheelStopsZoomingAtTheEndsAndAnyCountOfNotchesArrivesWho
     };
     // Up to 1024 messages; beyond, the last carries the rest.
     const Fall faelle[] = {
-        {"0.1", 1, 0.1f},       {"29.9", -1, 29.9f},     {"1", maxI64, 0.1f},
-        {"1", minI64, 29.9f},   {"0.1", maxI64, 0.1f},   {"1", 1025, 0.1f},
-        {"1", -1024, 29.9f},
+        {"0.1", 1, 0.1f},      {"29.9", -1, 29.9f}, {"1", maxI64, 0.1f}, {"1", minI64, 29.9f},
+        {"0.1", maxI64, 0.1f}, {"1", 1025, 0.1f},   {"1", -1024, 29.9f},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.zoom) + " " + std::to_string(f.schritte));

@@ -135,7 +135,7 @@ TEST_F(Vergleich, AnAgreeingBoardIsTrueAndLeavesNoPicture) {
 TEST_F(Vergleich, ADifferentBoardGivesThePictureOfBothAndTheDifferenceAndSaysWhere) {
     Pruefstand stand(hausRoutine);
     Matrix soll = basis;
-    haus(soll, false);      // the right half of the roof missing: (6, 3) and (7, 4) too many
+    haus(soll, false);         // the right half of the roof missing: (6, 3) and (7, 4) too many
     soll.setzePunkt(300, 400); // and a cell the routine never drew
     EXPECT_FALSE(stand.Vergleiche(soll, "haus"));
 
@@ -191,9 +191,9 @@ TEST_F(Vergleich, CellsOffTheBoardAreClearAtAnyCorner) {
         const char* text;
         bool gleich;
     };
-    for (const Fall f : {Fall{-1, -1, "..\n.#\n", true}, Fall{minI64, minI64, "...\n", true},
-                         Fall{maxI64, maxI64, ".\n", true}, Fall{maxI64 - 1, 0, "..", true},
-                         Fall{399, 499, ".#\n##\n", false}, Fall{maxI64, minI64, "#", false}}) {
+    for (const Fall f :
+         {Fall{-1, -1, "..\n.#\n", true}, Fall{minI64, minI64, "...\n", true}, Fall{maxI64, maxI64, ".\n", true},
+          Fall{maxI64 - 1, 0, "..", true}, Fall{399, 499, ".#\n##\n", false}, Fall{maxI64, minI64, "#", false}}) {
         SCOPED_TRACE(std::to_string(f.x) + ", " + std::to_string(f.y) + ": " + f.text);
         EXPECT_EQ(stand.Vergleiche(f.x, f.y, f.text, "rand"), f.gleich);
     }
@@ -245,11 +245,10 @@ TEST_F(Vergleich, ThePictureIsNamedSafelyAndGoesToTheWorkingDirectoryWithoutTheV
     struct Fall {
         std::string name, datei;
     };
-    for (const Fall& f : {Fall{"Haus/Dach ä.1", "vergleich-Haus%2FDach%20%C3%A4%2E1.png"},
-                          Fall{"Bär", "vergleich-B%C3%A4r.png"}, Fall{"Bör", "vergleich-B%C3%B6r.png"},
-                          Fall{"", "vergleich-.png"}, Fall{"brett", "vergleich-brett.png"},
-                          Fall{"../../raus", "vergleich-%2E%2E%2F%2E%2E%2Fraus.png"},
-                          Fall{"a_b-C9", "vergleich-a_b-C9.png"}}) {
+    for (const Fall& f :
+         {Fall{"Haus/Dach ä.1", "vergleich-Haus%2FDach%20%C3%A4%2E1.png"}, Fall{"Bär", "vergleich-B%C3%A4r.png"},
+          Fall{"Bör", "vergleich-B%C3%B6r.png"}, Fall{"", "vergleich-.png"}, Fall{"brett", "vergleich-brett.png"},
+          Fall{"../../raus", "vergleich-%2E%2E%2F%2E%2E%2Fraus.png"}, Fall{"a_b-C9", "vergleich-a_b-C9.png"}}) {
         EXPECT_FALSE(stand.Vergleiche(0, 0, "#", f.name));
         EXPECT_TRUE(fs::is_regular_file(ordner / "tiefer" / "unten" / f.datei)) << f.name;
     }

@@ -49,10 +49,10 @@ struct Takt {
     std::mutex m;
     std::condition_variable cv;
     std::int64_t monoNs = 0;
-    std::uint64_t schlaefe = 0;   // sleeps begun
-    std::uint64_t schlaege = 0;   // beats let pass
+    std::uint64_t schlaefe = 0; // sleeps begun
+    std::uint64_t schlaege = 0; // beats let pass
     std::vector<std::chrono::nanoseconds> dauern;
-    int uhrenWeg = 0;             // clocks released by everyone
+    int uhrenWeg = 0; // clocks released by everyone
 
     void stelle(std::int64_t ns) {
         std::lock_guard<std::mutex> l(m);
@@ -117,8 +117,8 @@ protected:
     std::shared_ptr<Anzeige> anzeige = std::make_shared<Anzeige>();
     // The display loop runs on a detached thread that uses its board, so, as in the program,
     // the boards of these tests are never destroyed.
-    wirkpult::Wirkpult& wp =
-        pruefbrett::behalte(pruefbrett::Teile().zeit(anzeige).uhr(std::make_shared<TestUhr>(takt)).baue());
+    wirkpult::Wirkpult& wp = pruefbrett::behalte(
+        pruefbrett::Teile().zeit(anzeige).uhr(std::make_shared<TestUhr>(takt)).baue());
 
     void SetUp() override { takt->stelle(start); }
     void TearDown() override {
@@ -174,10 +174,10 @@ TEST_F(Stoppuhr, LabelShowsElapsedWholeSecondsModuloTenThousand) {
         const char* text;
     };
     const Fall faelle[] = {
-        {999'999'999, "0000"},           {1'000'000'000, "0001"},        {61'900'000'000, "0061"},
-        {9'999'000'000'000, "9999"},     {10'000'000'000'000, "0000"},   {12'345'000'000'000, "2345"},
-        {12'345'999'999'999, "2345"},    {-5'000'000'000, "0000"},       // a clock that went back
-        {maxI64 - start, "1036"},        // 9 223 371 036 s and change
+        {999'999'999, "0000"},        {1'000'000'000, "0001"},      {61'900'000'000, "0061"},
+        {9'999'000'000'000, "9999"},  {10'000'000'000'000, "0000"}, {12'345'000'000'000, "2345"},
+        {12'345'999'999'999, "2345"}, {-5'000'000'000, "0000"}, // a clock that went back
+        {maxI64 - start, "1036"},                               // 9 223 371 036 s and change
     };
     std::uint64_t n = 1;
     for (const auto& f : faelle) {

@@ -18,7 +18,9 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 struct Gezeichnet {
     Matrix m{};
     explicit Gezeichnet(const wirkpult::Text& t) { t.Zeichnen(m); }
-    bool an(std::int64_t x, std::int64_t y) const { return m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
+    bool an(std::int64_t x, std::int64_t y) const {
+        return m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
     std::size_t anzahl() const {
         const auto* b = reinterpret_cast<const unsigned char*>(&m.Punkte);
         return static_cast<std::size_t>(std::count(b, b + sizeof(m.Punkte), 1));
@@ -37,9 +39,9 @@ struct Gezeichnet {
 
 TEST(Text, GlypheAStehtUeberDerGrundlinie) {
     const Gezeichnet g(*wirkpult::NewText(10, 20, "A"));
-    const std::pair<std::int64_t, std::int64_t> zellen[] = {
-        {10, 13}, {10, 14}, {10, 15}, {10, 16}, {10, 17}, {11, 12}, {11, 15}, {12, 12}, {12, 15},
-        {13, 12}, {13, 15}, {14, 12}, {14, 15}, {15, 13}, {15, 14}, {15, 15}, {15, 16}, {15, 17}};
+    const std::pair<std::int64_t, std::int64_t> zellen[] = {{10, 13}, {10, 14}, {10, 15}, {10, 16}, {10, 17}, {11, 12},
+                                                            {11, 15}, {12, 12}, {12, 15}, {13, 12}, {13, 15}, {14, 12},
+                                                            {14, 15}, {15, 13}, {15, 14}, {15, 15}, {15, 16}, {15, 17}};
     EXPECT_EQ(g.anzahl(), 18u);
     for (const auto& [x, y] : zellen) EXPECT_TRUE(g.an(x, y)) << x << " " << y;
 }
@@ -61,7 +63,8 @@ TEST(Text, GlyphenBilder) {
         const Gezeichnet g(*wirkpult::NewText(3, 18, zeichen));
         EXPECT_EQ(g.bild(3, 10, 7, 8), bild) << zeichen;
         std::size_t schwarz = 0;
-        for (const std::string& zeile : bild) schwarz += static_cast<std::size_t>(std::count(zeile.begin(), zeile.end(), '#'));
+        for (const std::string& zeile : bild)
+            schwarz += static_cast<std::size_t>(std::count(zeile.begin(), zeile.end(), '#'));
         EXPECT_EQ(g.anzahl(), schwarz) << zeichen; // nothing outside the glyph's cell
     }
 }
@@ -89,7 +92,8 @@ TEST(Text, FuenfzehnZeichenBleibenInIhremFeld) {
 
 TEST(Text, BytesOhneGlypheSindLeerUndZaehlenZweiImTreffer) {
     // Two bytes of a multi-byte letter, and bytes below 32 (a NUL included).
-    const std::string mitUmlaut = "A\xC3\xA4" "B";
+    const std::string mitUmlaut = "A\xC3\xA4"
+                                  "B";
     const std::string steuer("A\t\0B", 4);
     for (const std::string& s : {mitUmlaut, steuer}) {
         const auto t = wirkpult::NewText(30, 40, s);
@@ -104,7 +108,8 @@ TEST(Text, LeererText) {
     const auto t = wirkpult::NewText(5, 10, "");
     EXPECT_EQ(Gezeichnet(*t).anzahl(), 0u);
     for (std::int64_t x = 3; x <= 7; ++x)
-        for (std::int64_t y = 7; y <= 21; ++y) EXPECT_EQ(t->IstEnthalten(x, y), x == 5 && y >= 10 && y <= 18) << x << " " << y;
+        for (std::int64_t y = 7; y <= 21; ++y)
+            EXPECT_EQ(t->IstEnthalten(x, y), x == 5 && y >= 10 && y <= 18) << x << " " << y;
 }
 
 TEST(Text, TrefferflaecheLiegtUnterDenGlyphen) {
@@ -124,7 +129,8 @@ TEST(Text, AmRandDes64BitBereichs) {
 
     // Text whose columns or rows lie beyond the range draws nothing, however long it is.
     const std::string lang(100000, 'W');
-    const std::pair<std::int64_t, std::int64_t> orte[] = {{kMax - 3, 100}, {kMin, 100}, {100, kMin}, {100, kMax}, {kMin, kMin}};
+    const std::pair<std::int64_t, std::int64_t> orte[] = {
+        {kMax - 3, 100}, {kMin, 100}, {100, kMin}, {100, kMax}, {kMin, kMin}};
     for (const auto& [x, y] : orte) EXPECT_EQ(Gezeichnet(*wirkpult::NewText(x, y, lang)).anzahl(), 0u) << x << " " << y;
 
     // Far to the left, only the tail reaches the board: the last glyph stands at column 0.

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-
 #include "Pult.hpp"
 
 namespace {
@@ -82,7 +81,8 @@ TEST_P(Abwischen, RepaintsTheCellsThatCameOutOtherwise) {
     a.brett->removeEventFilter(&bereiche);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, Abwischen, ::testing::Values("1", "2.7"),
-                         [](const auto& info) { return std::string(info.param[0] == '1' ? "Eins" : "ZweiKommaSieben"); });
+INSTANTIATE_TEST_SUITE_P(Zooms, Abwischen, ::testing::Values("1", "2.7"), [](const auto& info) {
+    return std::string(info.param[0] == '1' ? "Eins" : "ZweiKommaSieben");
+});
 
 } // namespace

@@ -17,7 +17,9 @@ using namespace wirkpult;
 using mitschrift::Zeilen;
 
 struct Hoerer : ZeigerInterface, LoslassInterface, mitschrift::Mitschrift {
-    void MausBewegt(std::int64_t x, std::int64_t y) override { schreibe("bewegt " + std::to_string(x) + "," + std::to_string(y)); }
+    void MausBewegt(std::int64_t x, std::int64_t y) override {
+        schreibe("bewegt " + std::to_string(x) + "," + std::to_string(y));
+    }
     void TasteGedrueckt(const std::string& n) override { schreibe("+" + n); }
     void TasteLosgelassen(const std::string& n) override { schreibe("-" + n); }
 };

@@ -114,12 +114,21 @@ TEST_F(Pult, ZoomfeldGetippt) {
         {"then 5: the cursor stayed after the 2", nullptr, "5", "25.0", 25.0f, 2},
         // A rejected edit leaves the cursor where it stood before it.
         {"then 0: 250.0 is rejected", nullptr, "0", "25.0", 25.0f, 2},
-        {"a letter after the 2 of 25.0 is rejected", "25", "\x02\x03" "a", "25.0", 25.0f, 1},
+        {"a letter after the 2 of 25.0 is rejected", "25",
+         "\x02\x03"
+         "a",
+         "25.0", 25.0f, 1},
         {"deleting the 2 leaves .0, rejected", "2", "\x02\x7f", "2.0", 2.0f, 0},
         {"a letter is rejected, then backspace over the 2", "2", "\x02x\b\b", "2.0", 2.0f, 0},
         {"erasing everything is rejected", "2", "\x01\b", "2.0", 2.0f, 3},
-        {"over a selection: erase, then insert", "2", "\x01" "1", "12.0", 12.0f, 1},
-        {"over a selection, rejected", "2", "\x01" "3", "2.0", 2.0f, 3},
+        {"over a selection: erase, then insert", "2",
+         "\x01"
+         "1",
+         "12.0", 12.0f, 1},
+        {"over a selection, rejected", "2",
+         "\x01"
+         "3",
+         "2.0", 2.0f, 3},
         {"Enter does nothing", "2", "\r", "2.0", 2.0f, 3},
     };
     a.feld->setFocus();
@@ -144,10 +153,12 @@ TEST_F(Pult, PastingOverASelectionIsTwoChangesWhicheverWayItIsPasted) {
     } wege[] = {
         {"Ctrl+V", [&] { QTest::keyClick(a.feld, Qt::Key_V, Qt::ControlModifier); }},
         {"Shift+Insert", [&] { QTest::keyClick(a.feld, Qt::Key_Insert, Qt::ShiftModifier); }},
-        {"the context menu", [&] {
+        {"the context menu",
+         [&] {
              std::unique_ptr<QMenu> m(a.feld->Menue());
              for (QAction* x : m->actions())
-                 if (x->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) x->trigger();
+                 if (x->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                     x->trigger();
          }},
     };
     a.feld->setFocus();

@@ -91,12 +91,18 @@ TEST_F(Interaktiv, DraggedShapesFollowThePointerAndArePlacedAtTheRelease) {
     // The press is the anchor, wherever the first movement goes (a quick drag's first one may
     // be far off already).
     const Fall faelle[] = {
-        {"circle", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuerKreisInteraktiv(); },
-         {{100, 100}, {104, 100}, {105, 100}, {110, 100}}, "Kreis: 90 90 10"},
-        {"line", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeueLinieInteraktiv(); },
-         {{20, 30}, {150, 80}}, "Linie: 20 30 150 80"},
-        {"rectangle", [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuesRechteckInteraktiv(); },
-         {{200, 300}, {190, 300}, {150, 250}, {120, 260}}, "Rechteck: 120 260 80 40"},
+        {"circle",
+         [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuerKreisInteraktiv(); },
+         {{100, 100}, {104, 100}, {105, 100}, {110, 100}},
+         "Kreis: 90 90 10"},
+        {"line",
+         [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeueLinieInteraktiv(); },
+         {{20, 30}, {150, 80}},
+         "Linie: 20 30 150 80"},
+        {"rectangle",
+         [](Wirkpult* wp) -> std::shared_ptr<Geo> { return wp->NeuesRechteckInteraktiv(); },
+         {{200, 300}, {190, 300}, {150, 250}, {120, 260}},
+         "Rechteck: 120 260 80 40"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);

@@ -53,7 +53,8 @@ std::string unterschiede(const QImage& a, const QImage& b) {
     int n = 0;
     for (int j = 0; j < x.height(); ++j)
         for (int i = 0; i < x.width(); ++i)
-            if (x.pixel(i, j) != y.pixel(i, j) && n++ < 10) s += "(" + std::to_string(i) + ", " + std::to_string(j) + ") ";
+            if (x.pixel(i, j) != y.pixel(i, j) && n++ < 10)
+                s += "(" + std::to_string(i) + ", " + std::to_string(j) + ") ";
     return n == 0 ? "" : std::to_string(n) + " pixels differ: " + s;
 }
 
@@ -275,14 +276,39 @@ TEST_F(MitFenster, BenchAndWindowGiveThePointerAndTheHeldKeysTheSameCalls) {
     // The drag grabs the shape at its first step over it and lets go at the release; the
     // tap that comes with that release is none for the shape.
     const std::vector<std::string> erwartet = {
-        "bewegt 100,50", "bewegt 101,52",
-        "bewegt 35,35", "druck Links 35,35 unten", "los Links 35,35", "angeklickt", "losgelassen",
-        "bewegt 36,35", "druck Links 36,35 unten", "bewegt -1,35 unten",
-        "druck Mitte -1,35 unten", "bewegt -1,60 unten", "bewegt -1,61 unten", "los Mitte -1,61 unten",
-        "bewegt 37,36 unten", "angeklickt", "los Links 37,36", "losgelassen",
-        "bewegt 20,40", "druck Rechts 20,40 unten", "los Rechts 20,40",
-        "bewegt 12,40", "bewegt 60,70", "rad 1 60,70", "rad 1 63,74", "rad -1 60,70",
-        "+W gehalten W", "+Up gehalten W Up", "+Up gehalten W Up", "-W", "+Space gehalten Up", "-Space", "-Up",
+        "bewegt 100,50",
+        "bewegt 101,52",
+        "bewegt 35,35",
+        "druck Links 35,35 unten",
+        "los Links 35,35",
+        "angeklickt",
+        "losgelassen",
+        "bewegt 36,35",
+        "druck Links 36,35 unten",
+        "bewegt -1,35 unten",
+        "druck Mitte -1,35 unten",
+        "bewegt -1,60 unten",
+        "bewegt -1,61 unten",
+        "los Mitte -1,61 unten",
+        "bewegt 37,36 unten",
+        "angeklickt",
+        "los Links 37,36",
+        "losgelassen",
+        "bewegt 20,40",
+        "druck Rechts 20,40 unten",
+        "los Rechts 20,40",
+        "bewegt 12,40",
+        "bewegt 60,70",
+        "rad 1 60,70",
+        "rad 1 63,74",
+        "rad -1 60,70",
+        "+W gehalten W",
+        "+Up gehalten W Up",
+        "+Up gehalten W Up",
+        "-W",
+        "+Space gehalten Up",
+        "-Space",
+        "-Up",
     };
     EXPECT_EQ(bank.zeilen(), erwartet);
     EXPECT_EQ(stand.Zoomfaktor(), 2.0f);
@@ -303,8 +329,8 @@ TEST(PruefstandTastennamen, TheBenchTakesExactlyTheNamesTheWindowGives) {
         nimm({.qtKey = k, .keypad = true});
         for (char32_t z = 0x20; z < 0x7f; ++z) nimm({.qtKey = k, .zeichen = z});
     }
-    for (const int k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L,
-                        Qt::Key_Super_R})
+    for (const int k :
+         {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L, Qt::Key_Super_R})
         for (std::uint32_t v = 0; v <= 0xffff; ++v) nimm({.qtKey = k, .nativeVirtualKey = v});
     const std::vector<std::string>& bank = tastenverzeichnis::alle();
     EXPECT_EQ(fenster, std::set<std::string>(bank.begin(), bank.end()));

@@ -93,8 +93,8 @@ TEST_F(Pult, ThePaintingAndTheWheelDoNotWaitBehindAShapeThatTakesItsTime) {
     form->los = &los;
     std::thread routine([&] { a.wp->Hinzu(form); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return zeichnet.load(); }));
-    QWheelEvent rad(QPointF(200, 200), a.brett->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent rad(QPointF(200, 200), a.brett->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(a.brett, &rad);
     a.brett->repaint(); // paints at once, from the moment it has
     EXPECT_TRUE(zeichnet.load()) << "the painting waited for the shape";

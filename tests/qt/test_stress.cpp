@@ -61,9 +61,7 @@ constexpr std::int64_t quadratBis = 95;
 constexpr int bits = 32;
 constexpr int kaesten = 16;
 
-std::array<std::int64_t, 2> bitZelle(int i, int wert) {
-    return {12 + 10 * (i % 8) + 4 * wert, 12 + 10 * (i / 8)};
-}
+std::array<std::int64_t, 2> bitZelle(int i, int wert) { return {12 + 10 * (i % 8) + 4 * wert, 12 + 10 * (i / 8)}; }
 
 std::shared_ptr<Rechteck> kasten(int i) { return NewRechteck(12 + 10 * (i % 8), 56 + 10 * (i / 8), 3, 3); }
 
@@ -376,9 +374,18 @@ protected:
     // nothing here clicks it or presses Tab).
     void taste(bool ganzerWeg) {
         static const std::array<std::pair<Qt::Key, const char*>, 12> tasten = {{
-            {Qt::Key_A, "a"}, {Qt::Key_S, "s"}, {Qt::Key_D, "d"}, {Qt::Key_W, "w"}, {Qt::Key_Q, "q"},
-            {Qt::Key_E, "e"}, {Qt::Key_1, "1"}, {Qt::Key_9, "9"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\r"},
-            {Qt::Key_Up, ""}, {Qt::Key_Left, ""},
+            {Qt::Key_A, "a"},
+            {Qt::Key_S, "s"},
+            {Qt::Key_D, "d"},
+            {Qt::Key_W, "w"},
+            {Qt::Key_Q, "q"},
+            {Qt::Key_E, "e"},
+            {Qt::Key_1, "1"},
+            {Qt::Key_9, "9"},
+            {Qt::Key_Space, " "},
+            {Qt::Key_Return, "\r"},
+            {Qt::Key_Up, ""},
+            {Qt::Key_Left, ""},
         }};
         const auto& [k, text] = tasten[std::uniform_int_distribution<std::size_t>(0, tasten.size() - 1)(zufall)];
         if (ganzerWeg) return QTest::keyClick(w(), k);
@@ -424,9 +431,7 @@ TEST_F(Stress, KeinBildZeigtEineHalbeOperation) {
             letzteGen = b.gen;
             gezeigt.insert(b.gen);
             break;
-        case Befund::Art::Kaputt:
-            falsch = b.was;
-            break;
+        case Befund::Art::Kaputt: falsch = b.was; break;
         }
         if (!falsch.empty() && fehler++ < 5)
             ADD_FAILURE() << "picture " << bilder << " at zoom " << zoom << ": " << falsch;
@@ -625,8 +630,9 @@ public:
         envZeiger.push_back(nullptr);
         const int fd = ::open(fehlerDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) return;
-        const int aus =
-            ausgabeDatei.empty() ? -1 : ::open(ausgabeDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int aus = ausgabeDatei.empty()
+                            ? -1
+                            : ::open(ausgabeDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         pid_ = ::fork();
         if (pid_ == 0) { // only async-signal-safe calls from here on
             ::dup2(fd, 2);
@@ -718,10 +724,10 @@ TEST(Ende, UnterLastFuenfzigMalMitNull) {
     for (int start = 0; start < laeufe; start += zugleich) {
         std::vector<Lauf> laufend;
         for (int i = start; i < std::min(laeufe, start + zugleich); ++i)
-            laufend.emplace_back(WIRKPULT_LAST_PROGRAMM,
-                                 std::vector<std::string>{std::to_string(i == 0 ? 0 : verzug(zufall)),
-                                                          i % 2 ? "fenster" : "alle"},
-                                 ordner.filePath(QString::number(i)).toStdString());
+            laufend.emplace_back(
+                WIRKPULT_LAST_PROGRAMM,
+                std::vector<std::string>{std::to_string(i == 0 ? 0 : verzug(zufall)), i % 2 ? "fenster" : "alle"},
+                ordner.filePath(QString::number(i)).toStdString());
         for (Lauf& l : laufend) {
             ASSERT_TRUE(l.gestartet()) << l.wie();
             const bool fertig = l.warte(std::chrono::seconds(60));

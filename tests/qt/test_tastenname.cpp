@@ -132,7 +132,8 @@ TEST(Tastenname, TastenOhneNamen) {
         {"Pause", taste(Qt::Key_Pause), std::nullopt},
         {"keypad 5, Num Lock off", ziffernblock(Qt::Key_Clear), std::nullopt},
         {"dead acute", taste(Qt::Key_Dead_Acute), std::nullopt},
-        {"dead key, character known", mitZeichen(Qt::Key_Dead_Circumflex, wirkpult::tastenplattform::ohneName), std::nullopt},
+        {"dead key, character known", mitZeichen(Qt::Key_Dead_Circumflex, wirkpult::tastenplattform::ohneName),
+         std::nullopt},
         {"volume up", taste(Qt::Key_VolumeUp), std::nullopt},
         {"unknown", taste(Qt::Key_unknown), std::nullopt},
         {"nothing", taste(0), std::nullopt},
@@ -226,7 +227,8 @@ const wirkpult::tastenplattform::Tastenbelegung* belegung(const std::string& sym
     if (!k)
         k = wirkpult::tastenplattform::Tastenbelegung::lies(
             "xkb_keymap { xkb_keycodes { include \"evdev\" }; xkb_types { include \"complete\" }; "
-            "xkb_compat { include \"complete\" }; xkb_symbols { include \"" + symbole + "\" }; };");
+            "xkb_compat { include \"complete\" }; xkb_symbols { include \"" +
+            symbole + "\" }; };");
     return k.get();
 }
 

@@ -49,14 +49,17 @@ TEST_F(Pult, APictureUpdatedWhereCellsChangedIsThePictureComputedWhole) {
         switch (zahl(0, 9)) {
         case 0: a.wp->zoomAendern(zooms[zahl(0, 4)]); break;
         case 1: a.fenster->resize(zahl(200, groessteBreite), zahl(200, groessteHoehe)); break;
-        case 2: formen.push_back(a.wp->NeuesVollesRechteck(zahl(-10, 390), zahl(-10, 490), zahl(0, 40), zahl(0, 40))); break;
+        case 2:
+            formen.push_back(a.wp->NeuesVollesRechteck(zahl(-10, 390), zahl(-10, 490), zahl(0, 40), zahl(0, 40)));
+            break;
         case 3: a.wp->MaleLinie(zahl(0, 399), zahl(0, 499), zahl(0, 399), zahl(0, 499)); break;
-        default: a.wp->VerschiebeObjektNach(formen[static_cast<std::size_t>(zahl(0, 59))], zahl(-20, 400), zahl(-20, 500));
+        default:
+            a.wp->VerschiebeObjektNach(formen[static_cast<std::size_t>(zahl(0, 59))], zahl(-20, 400), zahl(-20, 500));
         }
         // The refresh request, then the paint of what it asked for, as the event loop runs them.
         a.faden->WarteLeer();
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(); // a new size takes a few rounds
-        if (a.brett->Lage()->verlangt.load()) a.brett->repaint(); // nothing that a pixel shows
+        if (a.brett->Lage()->verlangt.load()) a.brett->repaint();      // nothing that a pixel shows
         const qreal dpr = a.brett->devicePixelRatioF();
         const QSize groesse(geraetepunkte(a.brett->width(), dpr), geraetepunkte(a.brett->height(), dpr));
         const QImage soll = ganzesBild(groesse);

@@ -23,8 +23,12 @@ using mitschrift::zelle;
 struct Zeiger : ZeigerInterface {
     Mitschrift& s;
     explicit Zeiger(Mitschrift& m) : s(m) {}
-    void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override { s.schreibe("druck " + k + " " + zelle(x, y)); }
-    void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override { s.schreibe("los " + k + " " + zelle(x, y)); }
+    void KnopfGedrueckt(const std::string& k, std::int64_t x, std::int64_t y) override {
+        s.schreibe("druck " + k + " " + zelle(x, y));
+    }
+    void KnopfLosgelassen(const std::string& k, std::int64_t x, std::int64_t y) override {
+        s.schreibe("los " + k + " " + zelle(x, y));
+    }
     void MausBewegt(std::int64_t x, std::int64_t y) override { s.schreibe("bewegt " + zelle(x, y)); }
     void RadGedreht(std::int64_t n, std::int64_t x, std::int64_t y) override {
         s.schreibe("rad " + std::to_string(n) + " " + zelle(x, y));
@@ -69,15 +73,15 @@ TEST_F(Lernen, APointerListenerHearsHoveringPressesDragsReleasesAndTheWheelInBoa
     a.faden->WarteLeer();
     EXPECT_FALSE(a.wp->MausGedrueckt());
     EXPECT_EQ(a.wp->MausX(), -3);
-    EXPECT_EQ(gehoert(), (Zeilen{"bewegt 100,50", "bewegt 101,52", "druck Links 101,52", "bewegt -3,60",
-                                 "los Links -3,60"}));
+    EXPECT_EQ(gehoert(),
+              (Zeilen{"bewegt 100,50", "bewegt 101,52", "druck Links 101,52", "bewegt -3,60", "los Links -3,60"}));
 
     // At zoom 2 every cell is two pixels; the wheel turned away from the user is +1 a notch.
     a.wp->zoomAendern("2");
     QTest::mouseClick(w(), Qt::RightButton, {}, brett(41, 81));
     const QPointF p = brett(41, 81);
-    QWheelEvent rad(p, w()->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+    QWheelEvent rad(p, w()->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
     QCoreApplication::sendEvent(w(), &rad);
     EXPECT_EQ(gehoert(), (Zeilen{"bewegt 20,40", "druck Rechts 20,40", "los Rechts 20,40", "rad 1 20,40"}));
 }

@@ -140,7 +140,7 @@ int spielLauf() {
     // The square chases the circle: every move is taken and redraws the board, every few
     // moves a catch places the circle anew and redraws once more.
     const long zuege = zugzahl();
-    const long aufwaermen = zuege / 50; // moves before the first reading: the heap takes its shape
+    const long aufwaermen = zuege / 50;  // moves before the first reading: the heap takes its shape
     const long messabstand = zuege / 20; // moves between two readings
     std::int64_t amAnfang = -1, hoechstens = -1;
     long nichtFreigegeben = 0, stillstand = 0;
@@ -177,7 +177,8 @@ int spielLauf() {
     if (spiel->beendet) return fehler("the game ended");
     if (stillstand != 0) return fehler("the square stood still on " + std::to_string(stillstand) + " moves");
     if (gefangen < zuege / 20) return fehler("only " + std::to_string(gefangen) + " catches");
-    if (formen != 2) return fehler("the board holds " + std::to_string(formen) + " shapes, not the square and the circle");
+    if (formen != 2)
+        return fehler("the board holds " + std::to_string(formen) + " shapes, not the square and the circle");
     if (hoerer != 1) return fehler("the board has " + std::to_string(hoerer) + " listeners");
     if (nichtFreigegeben != 0)
         return fehler(std::to_string(nichtFreigegeben) + " wiped boards kept their shapes or matrix");

@@ -32,10 +32,14 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 std::vector<std::string> formenVon(const std::vector<std::shared_ptr<wirkpult::Geo>>& objekte) {
     std::vector<std::string> out;
     for (const auto& o : objekte) {
-        if (auto r = std::dynamic_pointer_cast<wirkpult::Rechteck>(o)) out.push_back(r->String());
-        else if (auto k = std::dynamic_pointer_cast<wirkpult::Kreis>(o)) out.push_back(k->String());
-        else if (auto t = std::dynamic_pointer_cast<wirkpult::Text>(o)) out.push_back(t->String());
-        else out.push_back("?");
+        if (auto r = std::dynamic_pointer_cast<wirkpult::Rechteck>(o))
+            out.push_back(r->String());
+        else if (auto k = std::dynamic_pointer_cast<wirkpult::Kreis>(o))
+            out.push_back(k->String());
+        else if (auto t = std::dynamic_pointer_cast<wirkpult::Text>(o))
+            out.push_back(t->String());
+        else
+            out.push_back("?");
     }
     return out;
 }
@@ -179,8 +183,8 @@ TEST_F(Spiel, StartBildStehtVorDerAnmeldungUndDieUhrStartetDanach) {
 TEST_F(Spiel, FremdeTastenAendernNichtsAuchAufDemKreis) {
     stelle(50, 50, 50, 50); // a catch would be counted by the first listed key
     const auto* matrix = wp.Mal->Matrix.get();
-    for (const char* name : {"q", "w", "d", "c", "S", "Z", "1", "Space", "Up", "Left", "Return", "", "DD", "D ",
-                             " D", "QW", "LeftShift"}) {
+    for (const char* name : {"q", "w", "d", "c", "S", "Z", "1", "Space", "Up", "Left", "Return", "", "DD", "D ", " D",
+                             "QW", "LeftShift"}) {
         taste(name);
         EXPECT_EQ(q->x, 50) << name;
         EXPECT_EQ(q->y, 50) << name;

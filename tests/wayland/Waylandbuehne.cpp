@@ -44,7 +44,8 @@ e2e::Bild lesePpm(const std::string& daten) {
     b.hoehe = hoehe;
     b.px.resize(anzahl);
     const auto* p = reinterpret_cast<const unsigned char*>(daten.data() + anfang);
-    for (std::size_t i = 0; i < anzahl; ++i, p += 3) b.px[i] = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    for (std::size_t i = 0; i < anzahl; ++i, p += 3)
+        b.px[i] = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     return b;
 }
 
@@ -115,16 +116,16 @@ bool Waylandbuehne::starte(const std::string& ablage, std::string& warum) {
 
 e2e::Umgebung Waylandbuehne::umgebung() const {
     e2e::Umgebung u = {{"XDG_RUNTIME_DIR", laufzeit_},
-            {"WAYLAND_DISPLAY", waylandAnzeige_},
-            {"SWAYSOCK", swaySocket_},
-            {"QT_QPA_PLATFORM", "wayland"},
-            // sway draws no decoration, and Qt's own would move the board.
-            {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"},
-            {"DISPLAY", std::nullopt},
-            {"XAUTHORITY", std::nullopt},
-            // An input method would take the keys before the board.
-            {"QT_IM_MODULE", std::nullopt},
-            {"XMODIFIERS", std::nullopt}};
+                       {"WAYLAND_DISPLAY", waylandAnzeige_},
+                       {"SWAYSOCK", swaySocket_},
+                       {"QT_QPA_PLATFORM", "wayland"},
+                       // sway draws no decoration, and Qt's own would move the board.
+                       {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"},
+                       {"DISPLAY", std::nullopt},
+                       {"XAUTHORITY", std::nullopt},
+                       // An input method would take the keys before the board.
+                       {"QT_IM_MODULE", std::nullopt},
+                       {"XMODIFIERS", std::nullopt}};
     u.insert(u.end(), e2e::ohneQtSkalierung.begin(), e2e::ohneQtSkalierung.end());
     return u;
 }
@@ -174,9 +175,9 @@ Ergebnis Waylandbuehne::starteProgramm(const std::string& pfad, const std::strin
     const auto frist = Uhr::now() + 15s;
     while (Uhr::now() < frist) {
         if (!programm_.laeuft())
-            return Ergebnis::fehler(appId + " ended before its window showed: " +
-                                    e2e::beschreibe(programm_.status().value_or(-1)) + "; output: " +
-                                    programmProtokoll());
+            return Ergebnis::fehler(
+                appId + " ended before its window showed: " + e2e::beschreibe(programm_.status().value_or(-1)) +
+                "; output: " + programmProtokoll());
         // Fails while sway has no window of that app id.
         if (befehl({"[app_id=\"" + appId + "\"]", "focus"})) return Ergebnis::erfolg();
         std::this_thread::sleep_for(20ms);
@@ -196,8 +197,8 @@ Ergebnis Waylandbuehne::tippe(const std::vector<std::string>& argumente) {
     argv.insert(argv.end(), argumente.begin(), argumente.end());
     const auto st = e2e::fuehreAus(argv, 5s, umgebung(), ablage_ + ".wtype.log");
     if (st && WIFEXITED(*st) && WEXITSTATUS(*st) == 0) return Ergebnis::erfolg();
-    return Ergebnis::fehler("wtype failed (" + (st ? e2e::beschreibe(*st) : std::string("not run")) + "): " +
-                            Mitschrift(ablage_ + ".wtype.log").ende());
+    return Ergebnis::fehler("wtype failed (" + (st ? e2e::beschreibe(*st) : std::string("not run")) +
+                            "): " + Mitschrift(ablage_ + ".wtype.log").ende());
 }
 
 Ergebnis Waylandbuehne::klick(int x, int y, const std::string& knopf) {
@@ -231,8 +232,8 @@ Ergebnis Waylandbuehne::warte(const std::string& was, std::chrono::milliseconds 
     const e2e::Bildquelle q{[this] { return bild(); },
                             [this]() -> std::optional<std::string> {
                                 if (!programm_.gestartet() || programm_.laeuft()) return std::nullopt;
-                                return e2e::beschreibe(programm_.status().value_or(-1)) + "; output: " +
-                                       programmProtokoll();
+                                return e2e::beschreibe(programm_.status().value_or(-1)) +
+                                       "; output: " + programmProtokoll();
                             },
                             [this](const std::string& wozu) { return sichere(wozu); }};
     return e2e::warteAufBild(q, was, frist, passt, gefunden);

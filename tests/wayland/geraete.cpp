@@ -38,22 +38,21 @@ namespace {
 const wl_interface* keineTypen[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 const wl_message tastaturAnfragen[] = {
-    {"keymap", "uhu", keineTypen},   // format, fd, size
-    {"key", "uuu", keineTypen},      // time, key, state
+    {"keymap", "uhu", keineTypen},     // format, fd, size
+    {"key", "uuu", keineTypen},        // time, key, state
     {"modifiers", "uuuu", keineTypen}, // depressed, latched, locked, group
     {"destroy", "", keineTypen},
 };
 const wl_interface tastaturSchnittstelle = {"zwp_virtual_keyboard_v1", 1, 4, tastaturAnfragen, 0, nullptr};
 const wl_interface* tastaturErzeugen[] = {&wl_seat_interface, &tastaturSchnittstelle};
 const wl_message tastaturVerwalterAnfragen[] = {{"create_virtual_keyboard", "on", tastaturErzeugen}};
-const wl_interface tastaturVerwalter = {"zwp_virtual_keyboard_manager_v1", 1, 1, tastaturVerwalterAnfragen, 0,
-                                        nullptr};
+const wl_interface tastaturVerwalter = {"zwp_virtual_keyboard_manager_v1", 1, 1, tastaturVerwalterAnfragen, 0, nullptr};
 
 const wl_message zeigerAnfragen[] = {
-    {"motion", "uff", keineTypen},           {"motion_absolute", "uuuuu", keineTypen},
-    {"button", "uuu", keineTypen},           {"axis", "uuf", keineTypen},
-    {"frame", "", keineTypen},               {"axis_source", "u", keineTypen},
-    {"axis_stop", "uu", keineTypen},         {"axis_discrete", "uufi", keineTypen},
+    {"motion", "uff", keineTypen},   {"motion_absolute", "uuuuu", keineTypen},
+    {"button", "uuu", keineTypen},   {"axis", "uuf", keineTypen},
+    {"frame", "", keineTypen},       {"axis_source", "u", keineTypen},
+    {"axis_stop", "uu", keineTypen}, {"axis_discrete", "uufi", keineTypen},
     {"destroy", "", keineTypen},
 };
 const wl_interface zeigerSchnittstelle = {"zwlr_virtual_pointer_v1", 1, 9, zeigerAnfragen, 0, nullptr};
@@ -71,7 +70,9 @@ struct Globale {
 
 void global(void* daten, wl_registry* registry, std::uint32_t name, const char* schnittstelle, std::uint32_t) {
     auto* g = static_cast<Globale*>(daten);
-    const auto binde = [&](const wl_interface* i) { return static_cast<wl_proxy*>(wl_registry_bind(registry, name, i, 1)); };
+    const auto binde = [&](const wl_interface* i) {
+        return static_cast<wl_proxy*>(wl_registry_bind(registry, name, i, 1));
+    };
     if (std::strcmp(schnittstelle, "wl_seat") == 0 && !g->seat)
         g->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     else if (std::strcmp(schnittstelle, tastaturVerwalter.name) == 0)

@@ -77,17 +77,17 @@ TEST_F(Wayland, SpielZiehtMitTastenUndEndetMitNull) {
     const bool rechts = kreis != e2e::Ort{70, 50};
     ASSERT_TRUE(alsAssertion(tippe({rechts ? "d" : "a"})));
     quadrat.x += rechts ? 20 : -20;
-    ASSERT_TRUE(alsAssertion(warte("the key " + std::string(rechts ? "D" : "A") + " to move the square to " +
-                                       e2e::text(quadrat),
-                                   5s, zeigtStand(quadrat, kreis))));
+    ASSERT_TRUE(alsAssertion(
+        warte("the key " + std::string(rechts ? "D" : "A") + " to move the square to " + e2e::text(quadrat), 5s,
+              zeigtStand(quadrat, kreis))));
 
     // A key by place under the German layout: left of X is Y there, a step down and left (a
     // catch, should the circle be there, only moves the circle).
     ASSERT_TRUE(alsAssertion(geraete("belegung de")));
     ASSERT_TRUE(alsAssertion(geraete("taste 44")));
     quadrat = {quadrat.x - 20, quadrat.y + 20};
-    ASSERT_TRUE(alsAssertion(warte("the German Y (US Z) to move the square to " + e2e::text(quadrat), 5s,
-                                   zeigtStand(quadrat, kreis))));
+    ASSERT_TRUE(alsAssertion(
+        warte("the German Y (US Z) to move the square to " + e2e::text(quadrat), 5s, zeigtStand(quadrat, kreis))));
 
     // The window manager's close ends the program cleanly.
     ASSERT_TRUE(alsAssertion(schliesse()));

@@ -30,8 +30,8 @@ void Winebuehne::starte(const std::string& exe) {
     if (bild().breite > 0) return ::testing::AssertionFailure() << "the window still shows 1 s after the close request";
     const auto st = warteAufSpielende(10s);
     if (!st)
-        return ::testing::AssertionFailure() << "the session still runs 10 s after the close request; output: "
-                                             << spielProtokoll();
+        return ::testing::AssertionFailure()
+               << "the session still runs 10 s after the close request; output: " << spielProtokoll();
     if (!WIFEXITED(*st) || WEXITSTATUS(*st) != 0)
         return ::testing::AssertionFailure() << e2e::beschreibe(*st) << "; output: " << spielProtokoll();
     return ::testing::AssertionSuccess();
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
         const std::string name = argv[i];
-        std::string* ziel = name == "--sitzung" ? &a.sitzung
+        std::string* ziel = name == "--sitzung"  ? &a.sitzung
                             : name == "--spiel"  ? &a.spiel
                             : name == "--hoerer" ? &a.hoerer
                             : name == "--ablage" ? &a.ablage

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     los = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE faden[faeden];
     for (int i = 0; i < faeden; ++i)
-        faden[i] = CreateThread(nullptr, 0, ersterAufruf, reinterpret_cast<LPVOID>(static_cast<std::intptr_t>(i)), 0, nullptr);
+        faden[i] = CreateThread(nullptr, 0, ersterAufruf, reinterpret_cast<LPVOID>(static_cast<std::intptr_t>(i)), 0,
+                                nullptr);
     SetEvent(los);
     WaitForMultipleObjects(faeden, faden, TRUE, INFINITE);
     bool alle = true;
@@ -83,8 +84,10 @@ int main(int argc, char** argv) {
            "and getSystemMetrics its GetSystemMetrics");
 
     const std::int64_t y = wirkpult::GetSystemMetrics(1);
-    pruefe(y == hoehe && y == ::GetSystemMetrics(SM_CYSCREEN), "GetSystemMetrics(1) is " + std::to_string(y) + ", the display's height " + H);
-    pruefe(wirkpult::GetSystemMetrics(0) == breite, "GetSystemMetrics(0) is the display's width " + std::to_string(breite));
+    pruefe(y == hoehe && y == ::GetSystemMetrics(SM_CYSCREEN),
+           "GetSystemMetrics(1) is " + std::to_string(y) + ", the display's height " + H);
+    pruefe(wirkpult::GetSystemMetrics(0) == breite,
+           "GetSystemMetrics(0) is the display's width " + std::to_string(breite));
 
     const wirkpult::Bildschirmhoehen h = wirkpult::bildschirmhoehen();
     pruefe(h.screenY == hoehe, "bildschirmhoehen: screenY " + std::to_string(h.screenY));

@@ -42,7 +42,8 @@ TEST_P(Spiel, NachPlatzZuEndeGespieltGezoomtUndGeschlossen) {
     klick(e2e::brettLinks + 200, e2e::brettOben + 250); // the board takes the keys
     const auto alle = richtungen(deutsch);
     const auto nach = [&](const char* name) -> const e2e::Richtung& {
-        return *std::find_if(alle.begin(), alle.end(), [&](const e2e::Richtung& r) { return std::strcmp(r.name, name) == 0; });
+        return *std::find_if(alle.begin(), alle.end(),
+                             [&](const e2e::Richtung& r) { return std::strcmp(r.name, name) == 0; });
     };
 
     // The key that produces "Z" (right of T under German, left of X under US) moves nothing:

@@ -29,20 +29,26 @@ const std::vector<Tastenfall> faelle = {
     {"digits", "us", "1 0", {"1", "0"}},
     {"digits with Shift", "us", "Shift_L+1 Shift_R+9", {"LeftShift", "1", "RightShift", "9"}},
     {"punctuation, with Shift too", "us", "minus Shift_L+equal", {"-", "LeftShift", "="}},
-    {"Shift, Control, Alt on either side", "us", "Shift_L Shift_R Control_L Control_R Alt_L Alt_R",
+    {"Shift, Control, Alt on either side",
+     "us",
+     "Shift_L Shift_R Control_L Control_R Alt_L Alt_R",
      {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt"}},
     {"a letter with Control held", "us", "Control_L+a", {"LeftControl", "A"}},
     {"keypad digits, Num Lock off", "us", "KP_7 KP_5 KP_0", {"7", "5", "0"}},
     // Num Lock itself has no name.
     {"keypad digit, Num Lock on", "us", "Num_Lock KP_8 Num_Lock", {"8"}},
-    {"keypad operators and decimal key", "us", "KP_Add KP_Subtract KP_Multiply KP_Divide KP_Delete",
+    {"keypad operators and decimal key",
+     "us",
+     "KP_Add KP_Subtract KP_Multiply KP_Divide KP_Delete",
      {"+", "-", "*", "/", "."}},
     {"keypad Enter and the main Enter", "us", "KP_Enter Return", {"KP_Enter", "Return"}},
     {"arrows", "us", "Up Down Left Right", {"Up", "Down", "Left", "Right"}},
     {"function keys", "us", "F1 F10 F12", {"F1", "F10", "F12"}},
     {"Escape, Space, Backspace", "us", "Escape space BackSpace", {"Escape", "Space", "BackSpace"}},
     {"German: right of T and left of X", "de", "y z Shift_L+y", {"Z", "Y", "LeftShift", "Z"}},
-    {"German: digits under Shift (paragraph sign, slash)", "de", "Shift_L+3 Shift_R+7",
+    {"German: digits under Shift (paragraph sign, slash)",
+     "de",
+     "Shift_L+3 Shift_R+7",
      {"LeftShift", "3", "RightShift", "7"}},
     // ß, right of 0, has no name: only the letter after it is heard.
     {"German: sharp s", "de", "minus a", {"A"}},
@@ -78,7 +84,8 @@ protected:
                 [](const std::string& s) { return s.rfind("Taste ", 0) == 0 || s.rfind("Knopf ", 0) == 0; }, 10s);
             if (!z) return ::testing::AssertionFailure() << "the click on the board was not heard within 10 s";
             if (z->rfind("Knopf ", 0) == 0) {
-                if (*z != "Knopf Links 100 150") return ::testing::AssertionFailure() << "the click was heard as " << *z;
+                if (*z != "Knopf Links 100 150")
+                    return ::testing::AssertionFailure() << "the click was heard as " << *z;
                 return ::testing::AssertionSuccess();
             }
             namen.push_back(z->substr(6));

@@ -157,7 +157,8 @@ std::shared_ptr<Mittelkreis> Malflaeche::NeuerMittelkreis(std::int64_t mx, std::
     return gelegt(k, innen.hinzu(k, "NeuerMittelkreis"));
 }
 
-std::shared_ptr<VollerMittelkreis> Malflaeche::NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+std::shared_ptr<VollerMittelkreis> Malflaeche::NeuerVollerMittelkreis(std::int64_t mx, std::int64_t my,
+                                                                      std::int64_t r) {
     Innen& innen = *innen_;
     auto k = NewVollerMittelkreis(mx, my, r);
     return gelegt(k, innen.hinzu(k, "NeuerVollerMittelkreis"));
@@ -188,7 +189,8 @@ void Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& o) {
         };
         const Geo* weg = o.get(); // o may be an element of a list itself, about to move
         ohne(Objekte, innen.plaetzeObjekte_, [&](const std::shared_ptr<Geo>& x) { return x.get() == weg; });
-        ohne(Klickbar, innen.plaetzeKlick_, [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt.get() == weg; });
+        ohne(Klickbar, innen.plaetzeKlick_,
+             [&](const std::shared_ptr<Verschiebbar>& v) { return v && v->Objekt.get() == weg; });
         if (Selektiert && Selektiert->Objekt.get() == weg) {
             Selektiert.reset();
             Dragging = false;

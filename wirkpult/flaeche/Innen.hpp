@@ -140,7 +140,7 @@ public:
 
     // ---- the state ----------------------------------------------------------------------
 
-    std::shared_ptr<Platzierung> platz_; // the placing waited for, if any; guarded by sperre
+    std::shared_ptr<Platzierung> platz_;   // the placing waited for, if any; guarded by sperre
     std::atomic<bool> platzWartet_{false}; // platz_ is set, readable without the lock
     std::atomic<int> vorrang_{0};          // threads in versucheSchnappe: the others step aside
     std::atomic<int> wartende_{0};         // threads waiting for sperre: who has just had it waits
@@ -179,8 +179,8 @@ public:
     bool ganzNeuLaeuft_ = false;   // a full redraw in pieces is under way ...
     std::thread::id ganzNeuFaden_; // ... on this thread
     std::condition_variable ganzNeuFertig_;
-    Bereich vorschau_;           // where the placing's preview was drawn
-    Bereich neu_;                // the cells changed since the last picture
+    Bereich vorschau_;             // where the placing's preview was drawn
+    Bereich neu_;                  // the cells changed since the last picture
     mutable std::mutex neuSperre_; // for neu_, besides sperre (the painting reads it)
 
     bool tippSchlucken_ = false; // the tap that follows a placing's drag release is its own

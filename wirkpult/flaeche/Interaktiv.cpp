@@ -78,6 +78,8 @@ std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv() {
     return innen_->platziere<Rechteck>(Platzart::Rechteck, "NeuesRechteckInteraktiv");
 }
 
-std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv() { return innen_->platziere<Text>(Platzart::Text, "NeuerTextInteraktiv"); }
+std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv() {
+    return innen_->platziere<Text>(Platzart::Text, "NeuerTextInteraktiv");
+}
 
 } // namespace wirkpult

@@ -68,7 +68,9 @@ std::shared_ptr<wirkpult::Matrix> Malflaeche::Innen::frischeMatrix(const wirkpul
 }
 
 // The matrix given up is let go only when the lock is (see Wache::lass).
-void Malflaeche::Innen::ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu) { frei_ = std::exchange(m.Matrix, std::move(neu)); }
+void Malflaeche::Innen::ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu) {
+    frei_ = std::exchange(m.Matrix, std::move(neu));
+}
 
 bool Malflaeche::Innen::indexPasst() const {
     return indexGueltig_ && m.Objekte.size() == plaetzeObjekte_.size() && m.Klickbar.size() == plaetzeKlick_.size();

@@ -58,21 +58,11 @@ std::optional<char> zeichenVon(const std::string& name, bool gross) {
 
 Platzierung::Platzierung(Art art) : art_(art) {
     switch (art) {
-    case Art::Punkt:
-        form_ = std::make_shared<Punkt>();
-        break;
-    case Art::Linie:
-        form_ = std::make_shared<Linie>();
-        break;
-    case Art::Kreis:
-        form_ = std::make_shared<Kreis>();
-        break;
-    case Art::Rechteck:
-        form_ = std::make_shared<Rechteck>();
-        break;
-    case Art::Text:
-        form_ = std::make_shared<wirkpult::Text>();
-        break;
+    case Art::Punkt: form_ = std::make_shared<Punkt>(); break;
+    case Art::Linie: form_ = std::make_shared<Linie>(); break;
+    case Art::Kreis: form_ = std::make_shared<Kreis>(); break;
+    case Art::Rechteck: form_ = std::make_shared<Rechteck>(); break;
+    case Art::Text: form_ = std::make_shared<wirkpult::Text>(); break;
     }
 }
 
@@ -174,12 +164,9 @@ bool Platzierung::Taste(const std::string& name) {
 
 const Geo* Platzierung::Vorschau() const {
     switch (phase_) {
-    case Phase::Zieht:
-        return art_ == Art::Text ? static_cast<const Geo*>(&vorschauText_) : form_.get();
-    case Phase::Tippt:
-        return &vorschauText_;
-    default:
-        return nullptr;
+    case Phase::Zieht: return art_ == Art::Text ? static_cast<const Geo*>(&vorschauText_) : form_.get();
+    case Phase::Tippt: return &vorschauText_;
+    default: return nullptr;
     }
 }
 

@@ -26,7 +26,8 @@ constexpr double halteklassenSchritt = 1.189207115; // 2^(1/4)
 
 std::size_t Malflaeche::Innen::halteklasse(std::int64_t ns) noexcept {
     std::size_t k = 0;
-    for (double grenze = 1.0; k + 1 < anzahlHalteklassen && static_cast<double>(ns) >= grenze; grenze *= halteklassenSchritt)
+    for (double grenze = 1.0; k + 1 < anzahlHalteklassen && static_cast<double>(ns) >= grenze;
+         grenze *= halteklassenSchritt)
         ++k;
     return k;
 }

@@ -89,7 +89,8 @@ private:
     // With the measurement on (for the benchmarks): each hold of the lock, counted by its length.
     void gemessen() {
         if (!m_.messen_.load(std::memory_order_relaxed) || seit_ == std::chrono::steady_clock::time_point{}) return;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - seit_).count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - seit_).count();
         m_.haltezeiten_[Malflaeche::Innen::halteklasse(ns)].fetch_add(1, std::memory_order_relaxed);
         seit_ = {};
     }

@@ -27,7 +27,7 @@ std::size_t knopfStelle(unsigned bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; 
 } // namespace
 
 void Malflaeche::Innen::zeiger(const ZeigerEreignis& pe, float z, unsigned unten, unsigned oben, const char* wo,
-                        const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde) {
+                               const std::function<void(ZeigerInterface&, std::int64_t, std::int64_t)>& melde) {
     alsEingabe(*this, [&] {
         std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
         std::int64_t cx, cy;
@@ -64,7 +64,8 @@ void Malflaeche::Innen::zeigerDruck(const std::string& knopf, const ZeigerEreign
 }
 
 void Malflaeche::Innen::zeigerBewegung(const ZeigerEreignis& pe, float zoom) {
-    zeiger(pe, zoom, 0, 0, "MausBewegt", [](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.MausBewegt(x, y); });
+    zeiger(pe, zoom, 0, 0, "MausBewegt",
+           [](ZeigerInterface& h, std::int64_t x, std::int64_t y) { h.MausBewegt(x, y); });
 }
 
 void Malflaeche::Innen::zeigerLos(const std::string& knopf, const ZeigerEreignis& pe, float zoom) {
@@ -116,7 +117,8 @@ void Malflaeche::Innen::tasteGehalten(const std::string& name, bool unten) {
     });
 }
 
-void Malflaeche::Innen::gehoert(const std::string& name, const std::vector<std::shared_ptr<TastaturInterface>>& hoerer) {
+void Malflaeche::Innen::gehoert(const std::string& name,
+                                const std::vector<std::shared_ptr<TastaturInterface>>& hoerer) {
     {
         // Only a key that is down comes up again (a name handed to the key routine alone has no
         // release to wait for).

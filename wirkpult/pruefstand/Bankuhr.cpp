@@ -76,12 +76,8 @@ bool Uhrwerk::eigeneFaedenLeben() const {
 void Uhrwerk::wecke(Schlaefer& s) {
     s.wach = true;
     switch (s.rolle) {
-    case Rolle::Routine:
-        routineSchlaeft = false;
-        break;
-    case Rolle::Ereignis:
-        ereignisSchlaeft = false;
-        break;
+    case Rolle::Routine: routineSchlaeft = false; break;
+    case Rolle::Ereignis: ereignisSchlaeft = false; break;
     case Rolle::Andere:
         if (abschied == Abschied::Nein) geweckt.insert(s.faden);
         break;

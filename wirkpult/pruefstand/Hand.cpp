@@ -45,13 +45,13 @@ void Hand::rad(std::int64_t schritte, std::int64_t x, std::int64_t y) {
     const Ort p = ort(x, y);
     const std::int64_t richtung = schritte > 0 ? 1 : -1;
     // |schritte|, also of the lowest value, in unsigned arithmetic.
-    const std::uint64_t alle =
-        schritte > 0 ? static_cast<std::uint64_t>(schritte) : 0 - static_cast<std::uint64_t>(schritte);
+    const std::uint64_t alle = schritte > 0 ? static_cast<std::uint64_t>(schritte)
+                                            : 0 - static_cast<std::uint64_t>(schritte);
     const std::uint64_t nachrichten = std::min(alle, meisteRadnachrichten);
     for (std::uint64_t i = 1; i <= nachrichten; ++i) {
         // The last carries the rest: between richtung and schritte, so within the range.
-        const std::int64_t n =
-            i < nachrichten ? richtung : schritte - static_cast<std::int64_t>(nachrichten - 1) * richtung;
+        const std::int64_t n = i < nachrichten ? richtung
+                                               : schritte - static_cast<std::int64_t>(nachrichten - 1) * richtung;
         e_.Raststufen(n, p, imFenster(p));
     }
 }
@@ -90,9 +90,9 @@ Geste::Knopf knopfNamens(const char* wer, const std::string& knopf) {
 // What the window never gives: a press of a button that is down, a release of one that is up.
 void pruefeKnopf(const Teile& t, const char* wer, Geste::Knopf k, bool sollUnten) {
     if (t.eingang->Unten(k) == sollUnten) return;
-    throw std::logic_error(std::string("Pruefstand::") + wer + ": der Knopf \"" + knopfname(k) + "\" ist " +
-                           (sollUnten ? "nicht gedrueckt (MausDruecken fehlt)"
-                                      : "schon gedrueckt (MausLoslassen fehlt)"));
+    throw std::logic_error(
+        std::string("Pruefstand::") + wer + ": der Knopf \"" + knopfname(k) + "\" ist " +
+        (sollUnten ? "nicht gedrueckt (MausDruecken fehlt)" : "schon gedrueckt (MausLoslassen fehlt)"));
 }
 
 bool gehalten(const Teile& t, const std::string& name) { return t.eingang->TasteUnten(tastenort(name)); }

@@ -41,7 +41,7 @@ enum class Lauf { Wartet, Laeuft, Fertig };
 // The clock's state, and under its lock the routine's course and the event thread's work.
 struct Pruefstand::Kern : Uhrwerk {
     bank::Lauf lauf = bank::Lauf::Wartet;
-    std::int64_t offen = 0; // events handed over and not yet handled
+    std::int64_t offen = 0;             // events handed over and not yet handled
     std::vector<std::string> ausnahmen; // the messages, in the order they came
 
     // With m held.
@@ -77,9 +77,9 @@ struct Pruefstand::Teile {
     std::optional<std::uint64_t> saat;
     std::chrono::milliseconds geduld = grundgeduld;
     std::int64_t ausgabeAb = -1; // -1: no capture
-    Ausgabestrecken strecken;     // the routine's part of the capture
-    int rufe = 0;                 // the calls under way, nested ones included
-    bool ruht = true;             // whether the call under way leaves the board resting, so far
+    Ausgabestrecken strecken;    // the routine's part of the capture
+    int rufe = 0;                // the calls under way, nested ones included
+    bool ruht = true;            // whether the call under way leaves the board resting, so far
 };
 
 namespace bank {

@@ -59,7 +59,8 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
     verdrahte(*t.wp, std::move(teile));
 
     t.ereignisse = std::make_unique<Ereignisfaden>();
-    t.eingang = std::make_unique<Eingang>(t.wp->Mal, [&t, k = kern_](std::function<void()> f) { schickeAn(t, k, std::move(f)); });
+    t.eingang = std::make_unique<Eingang>(t.wp->Mal,
+                                          [&t, k = kern_](std::function<void()> f) { schickeAn(t, k, std::move(f)); });
     // The event thread's id, to tell its sleeps from the routine's.
     schicke([k = kern_] {
         gibNotstapel();
@@ -137,7 +138,6 @@ bool Pruefstand::Warte() {
     Start();
     return warteBis(Uhrzeit::now() + teile_->geduld);
 }
-
 
 bool Pruefstand::warteBis(Uhrzeit::time_point frist) {
     Wirkpult& wp = pult();
@@ -296,7 +296,6 @@ void Pruefstand::Zoom(const std::string& text) {
 
 // ---- reading -------------------------------------------------------------------------------
 
-
 // The cells of one moment, through the surface's snapshot if it comes free in time: a shape
 // whose drawing does not end holds the surface for good, and waiting for it would hang the test.
 bool Pruefstand::zellen(Matrix& m, const char* wer, const char* sonst) {
@@ -306,8 +305,7 @@ bool Pruefstand::zellen(Matrix& m, const char* wer, const char* sonst) {
     warteBis(frist);
     if (pult().Mal->innen().schnappeBis(m, frist)) return true;
     melde("Pruefstand:belegt", std::string("Pruefstand::") + wer + ": das Brett blieb " + geduldText(teile_->geduld) +
-                                   " (Geduld) lang belegt, wohl von einer Form, deren Zeichnen nicht endet; " +
-                                   sonst);
+                                   " (Geduld) lang belegt, wohl von einer Form, deren Zeichnen nicht endet; " + sonst);
     return false;
 }
 

@@ -45,8 +45,8 @@ std::string bildpfad(const std::string& name) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string teil;
     for (const char c : name) {
-        const bool erlaubt =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool erlaubt = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                             c == '_';
         if (erlaubt) {
             teil += c;
         } else {
@@ -108,7 +108,6 @@ std::string zellText(i128 x, i128 y) {
 
 // Each failed comparison is told: a message kind of its own.
 std::atomic<std::uint64_t> vergleichsNummer{0};
-
 
 } // namespace
 

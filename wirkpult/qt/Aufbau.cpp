@@ -85,8 +85,7 @@ Aufbau baueWirkpult() {
                      [t = a.tastatur.get(), f = a.feld](QWidget*, QWidget* jetzt) {
                          if (jetzt == f) t->AlleLos();
                      });
-    a.fenster->resize(static_cast<int>(Breite) + 2 * abstand,
-                      static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
+    a.fenster->resize(static_cast<int>(Breite) + 2 * abstand, static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
     // No widget has the focus at start: the window holds it itself.
     a.fenster->setFocus(Qt::OtherFocusReason);
     return a;

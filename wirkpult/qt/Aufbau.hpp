@@ -19,8 +19,8 @@
 namespace wirkpult {
 
 struct Aufbau {
-    Wirkpult* wp = nullptr;       // new; the caller decides its end
-    Fenster* fenster = nullptr;   // top-level, not shown yet; deleting it closes the gate
+    Wirkpult* wp = nullptr;        // new; the caller decides its end
+    Fenster* fenster = nullptr;    // top-level, not shown yet; deleting it closes the gate
     Brettansicht* brett = nullptr; // the board widget
     Zoomfeld* feld = nullptr;
     Schild* zeit = nullptr;       // LabelTime
@@ -29,8 +29,8 @@ struct Aufbau {
     QWidget* leiste = nullptr;    // the bottom bar
     std::shared_ptr<Tor> tor;
     std::shared_ptr<Ereignisfaden> faden;
-    std::shared_ptr<Eingang> eingang;    // the board's way in; GUI thread only
-    std::shared_ptr<Tastatur> tastatur;  // the window's keys
+    std::shared_ptr<Eingang> eingang;   // the board's way in; GUI thread only
+    std::shared_ptr<Tastatur> tastatur; // the window's keys
 };
 
 // Call on the GUI thread of a running QApplication. The window is sized but not shown.

@@ -79,7 +79,8 @@ void haltAn() {
     if (z.phase != Phase::Offen) return;
     z.phase = Phase::Verlangt;
     // The application lives while a window is open; its event loop ends on its own thread.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     z.cv.wait_for(l, geduld, [&z] { return z.phase == Phase::Geparkt; });
 }
 

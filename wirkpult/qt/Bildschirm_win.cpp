@@ -29,8 +29,7 @@ constinit SystemBibliothek user32{L"User32.dll"};
 constinit SystemFunktion getSystemMetrics{&user32, "GetSystemMetrics"};
 
 [[noreturn]] void fehlt(const char* was, DWORD fehler) {
-    std::fprintf(stderr, "wirkpult: %s nicht gefunden (Fehler %lu)\n", was,
-                 static_cast<unsigned long>(fehler));
+    std::fprintf(stderr, "wirkpult: %s nicht gefunden (Fehler %lu)\n", was, static_cast<unsigned long>(fehler));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
@@ -87,8 +86,7 @@ std::int64_t physischeHoehe() {
 std::int64_t GetSystemMetrics(int nIndex) {
     using GetSystemMetricsFn = int(WINAPI*)(int);
     // Through void (*)(): FARPROC's own type is unrelated to the function's.
-    const auto f = reinterpret_cast<GetSystemMetricsFn>(
-        reinterpret_cast<void (*)()>(getSystemMetricsAufgeloest()));
+    const auto f = reinterpret_cast<GetSystemMetricsFn>(reinterpret_cast<void (*)()>(getSystemMetricsAufgeloest()));
     return f(nIndex);
 }
 

@@ -30,21 +30,19 @@ constexpr int bandHoehe = 48;
 
 Geste::Knopf knopfVon(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton:
-        return Geste::Knopf::Primaer;
-    case Qt::RightButton:
-        return Geste::Knopf::Sekundaer;
-    case Qt::MiddleButton:
-        return Geste::Knopf::Mitte;
-    default:
-        return Geste::Knopf::Anderer;
+    case Qt::LeftButton: return Geste::Knopf::Primaer;
+    case Qt::RightButton: return Geste::Knopf::Sekundaer;
+    case Qt::MiddleButton: return Geste::Knopf::Mitte;
+    default: return Geste::Knopf::Anderer;
     }
 }
 
 Ort ortVon(QPointF p) { return {static_cast<float>(p.x()), static_cast<float>(p.y())}; }
 
 // The picture's pixels under a rectangle of the widget.
-QRectF bereichImBild(const QRect& r, qreal dpr) { return {r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr}; }
+QRectF bereichImBild(const QRect& r, qreal dpr) {
+    return {r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr};
+}
 
 } // namespace
 
@@ -62,7 +60,7 @@ int geraetepunkte(int einheiten, qreal dpr) noexcept {
 }
 
 Brettansicht::Brettansicht(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
-             std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
+                           std::shared_ptr<Umschalter> umschalter, QWidget* eltern)
     : QWidget(eltern), mal_(std::move(mal)), tor_(std::move(tor)), eingang_(std::move(eingang)),
       umschalter_(std::move(umschalter)), lage_(std::make_shared<Ansichtslage>()) {
     // Every pixel is painted from the picture, so Qt need not clear the area first.
@@ -182,7 +180,8 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     const auto fuelle = [&](const Bildrechnung::Pixel& teil) {
         rechnung_.fuelle(reinterpret_cast<std::uint32_t*>(bild_.bits()),
                          static_cast<std::size_t>(bild_.bytesPerLine()) / sizeof(QRgb), b, h,
-                         qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8), teil);
+                         qRgb(Schwarz >> 8, Schwarz >> 8, Schwarz >> 8), qRgb(Weiss >> 8, Weiss >> 8, Weiss >> 8),
+                         teil);
     };
     QRegion neu;
     if (ganz) {
@@ -317,8 +316,7 @@ bool Brettansicht::event(QEvent* e) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(e);
 }

@@ -25,11 +25,11 @@ namespace wirkpult {
 
 // What other threads may touch of the board widget; it outlives the widget.
 struct Ansichtslage {
-    std::atomic<bool> verlangt{true};  // the picture is to be computed anew
-    std::atomic<bool> ganz{true};      // ... all of it, not only where cells changed
-    std::shared_ptr<Anstoss> anstoss;  // one queued repaint for any number of requests
+    std::atomic<bool> verlangt{true}; // the picture is to be computed anew
+    std::atomic<bool> ganz{true};     // ... all of it, not only where cells changed
+    std::shared_ptr<Anstoss> anstoss; // one queued repaint for any number of requests
 
-    mutable std::mutex sperre;         // for the geometry below, as last seen on the GUI thread
+    mutable std::mutex sperre; // for the geometry below, as last seen on the GUI thread
     Masse groesse;
     Ort ort;
     bool sichtbar = false;
@@ -50,7 +50,7 @@ struct Ansichtslage {
 class Brettansicht : public QWidget {
 public:
     Brettansicht(std::shared_ptr<Malflaeche> mal, std::shared_ptr<Tor> tor, std::shared_ptr<Eingang> eingang,
-          std::shared_ptr<Umschalter> umschalter, QWidget* eltern = nullptr);
+                 std::shared_ptr<Umschalter> umschalter, QWidget* eltern = nullptr);
     // The window's keys, which tell whether a Tab on the board repeats.
     void KenneTastatur(std::shared_ptr<Tastatur> t) { tastatur_ = std::move(t); }
 
@@ -104,9 +104,9 @@ private:
     std::atomic<std::uint64_t> berechnungen_{0};
     Bildrechnung rechnung_; // the snapshot of each recomputation and the plans for the image
     QImage bild_;
-    float bildZoom_ = 0;      // the zoom bild_ was computed at
-    bool synchron_ = false;   // rechnung_ holds all cells: later snapshots take the changes alone
-    bool gemalt_ = false; // a first picture has been painted
+    float bildZoom_ = 0;    // the zoom bild_ was computed at
+    bool synchron_ = false; // rechnung_ holds all cells: later snapshots take the changes alone
+    bool gemalt_ = false;   // a first picture has been painted
     std::function<void(const QImage&, float)> beobachter_;
 };
 
@@ -114,7 +114,8 @@ private:
 // geometry last seen, so it never waits for the GUI thread.
 class AnsichtRaster : public RasterInterface {
 public:
-    AnsichtRaster(Brettansicht* brett, std::shared_ptr<Tor> tor) : brett_(brett), tor_(std::move(tor)), lage_(brett->Lage()) {}
+    AnsichtRaster(Brettansicht* brett, std::shared_ptr<Tor> tor)
+        : brett_(brett), tor_(std::move(tor)), lage_(brett->Lage()) {}
     void Refresh() override { lage_->Auffrischen(); }
     Masse MinSize() const override { return {1, 1}; }
     void Move(Ort o) override;

@@ -23,24 +23,17 @@ bool Umschalter::IstKurzwahltaste(int qtKey) noexcept {
     case Qt::Key_AltGr:
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Super_R: return true;
+    default: return false;
     }
 }
 
 bool Umschalter::eventFilter(QObject*, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        Beobachte(*static_cast<QKeyEvent*>(e));
-        break;
-    case QEvent::WindowDeactivate:
-        Vergiss();
-        break;
-    default:
-        break;
+    case QEvent::KeyRelease: Beobachte(*static_cast<QKeyEvent*>(e)); break;
+    case QEvent::WindowDeactivate: Vergiss(); break;
+    default: break;
     }
     return false;
 }
@@ -67,17 +60,10 @@ Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter>
 
 bool Tastatur::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
-    case QEvent::KeyPress:
-        druck(o, *static_cast<QKeyEvent*>(e));
-        break;
-    case QEvent::KeyRelease:
-        los(o, *static_cast<QKeyEvent*>(e));
-        break;
-    case QEvent::WindowDeactivate:
-        AlleLos();
-        break;
-    default:
-        break;
+    case QEvent::KeyPress: druck(o, *static_cast<QKeyEvent*>(e)); break;
+    case QEvent::KeyRelease: los(o, *static_cast<QKeyEvent*>(e)); break;
+    case QEvent::WindowDeactivate: AlleLos(); break;
+    default: break;
     }
     return false;
 }

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-
 namespace wirkpult {
 
 Fenster::Fenster(std::shared_ptr<Tor> tor, std::shared_ptr<Umschalter> umschalter)

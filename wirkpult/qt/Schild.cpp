@@ -49,19 +49,14 @@ void Schild::SetzeHoechstbreite(int b) {
 
 QSize Schild::sizeHint() const { return {std::min(textbreite_ + 2 * rand, QWIDGETSIZE_MAX), zeilenhoehe}; }
 
-QSize Schild::minimumSizeHint() const {
-    return {std::min(textbreite_ + 2 * rand, hoechstbreite_), zeilenhoehe};
-}
+QSize Schild::minimumSizeHint() const { return {std::min(textbreite_ + 2 * rand, hoechstbreite_), zeilenhoehe}; }
 
 bool Schild::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        e->ignore();
-        return false;
-    default:
-        return QPushButton::event(e);
+    case QEvent::MouseButtonDblClick: e->ignore(); return false;
+    default: return QPushButton::event(e);
     }
 }
 

@@ -257,9 +257,8 @@ private:
         // Up to the version whose events the listener knows.
         self->seatVersion_ = version < 5 ? version : 5;
         self->seatName_ = name;
-        self->seat_ = self->w_->erzeugeVersion(alsProxy(registry), WL_REGISTRY_BIND, self->w_->seat,
-                                               self->seatVersion_, name, self->w_->seat->name,
-                                               self->seatVersion_, nullptr);
+        self->seat_ = self->w_->erzeugeVersion(alsProxy(registry), WL_REGISTRY_BIND, self->w_->seat, self->seatVersion_,
+                                               name, self->w_->seat->name, self->seatVersion_, nullptr);
         if (self->seat_)
             self->w_->hoere(self->seat_, reinterpret_cast<void (**)(void)>(const_cast<wl_seat_listener*>(&seatHoerer)),
                             self);
@@ -310,8 +309,8 @@ private:
 
     static constexpr wl_registry_listener registryHoerer{global, globalWeg};
     static constexpr wl_seat_listener seatHoerer{faehigkeiten, seatName};
-    static constexpr wl_keyboard_listener tastaturHoerer{karte, betreten, verlassen, taste, modifikatoren,
-                                                         wiederholung};
+    static constexpr wl_keyboard_listener tastaturHoerer{karte, betreten,      verlassen,
+                                                         taste, modifikatoren, wiederholung};
 
     std::mutex mutex_;
     bool versucht_ = false;

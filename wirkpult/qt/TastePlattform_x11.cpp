@@ -34,8 +34,7 @@ public:
             nextEvent_(d_, &ev);
         }
         const auto kc = static_cast<KeyCode>(keycode);
-        return tastenzeichen([&](int ebene) { return static_cast<std::uint32_t>(symbol(kc, gruppe, ebene)); },
-                             keypad);
+        return tastenzeichen([&](int ebene) { return static_cast<std::uint32_t>(symbol(kc, gruppe, ebene)); }, keypad);
     }
 
 private:

@@ -59,17 +59,25 @@ std::optional<std::string> zeichenname(char32_t c) {
     if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
     if ((c >= U'A' && c <= U'Z') || istZiffer(c)) return std::string(1, static_cast<char>(c));
     switch (c) {
-    case U'\'': case U',': case U'-': case U'.': case U'/': case U'*': case U'`':
-    case U';': case U'+': case U'=': case U'[': case U'\\': case U']':
-        return std::string(1, static_cast<char>(c));
+    case U'\'':
+    case U',':
+    case U'-':
+    case U'.':
+    case U'/':
+    case U'*':
+    case U'`':
+    case U';':
+    case U'+':
+    case U'=':
+    case U'[':
+    case U'\\':
+    case U']': return std::string(1, static_cast<char>(c));
     default: return std::nullopt;
     }
 }
 
 // Keypad digits (Num Lock on) are named by their place: the same names as the main block.
-bool istZiffernblockZiffer(const Tasteninfo& t) {
-    return t.keypad && t.qtKey >= Qt::Key_0 && t.qtKey <= Qt::Key_9;
-}
+bool istZiffernblockZiffer(const Tasteninfo& t) { return t.keypad && t.qtKey >= Qt::Key_0 && t.qtKey <= Qt::Key_9; }
 
 } // namespace
 

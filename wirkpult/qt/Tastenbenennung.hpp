@@ -14,12 +14,12 @@ namespace wirkpult {
 
 // What the naming looks at of a key press.
 struct Tasteninfo {
-    int qtKey = 0;                     // Qt::Key
-    bool keypad = false;               // Qt::KeypadModifier was set
+    int qtKey = 0;       // Qt::Key
+    bool keypad = false; // Qt::KeypadModifier was set
     std::uint32_t nativeVirtualKey = 0;
     std::uint32_t nativeScanCode = 0;
-    char32_t zeichen = 0;              // the character the key produces WITHOUT modifiers under
-                                       // the active layout, 0 if unknown
+    char32_t zeichen = 0; // the character the key produces WITHOUT modifiers under
+                          // the active layout, 0 if unknown
 };
 
 // The naming rule itself. Keys that have a fixed place (Escape, arrows, F1..F12, digits, the

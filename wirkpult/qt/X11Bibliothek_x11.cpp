@@ -7,9 +7,7 @@
 
 namespace wirkpult::x11 {
 
-bool toolkitAufX11() noexcept {
-    return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb");
-}
+bool toolkitAufX11() noexcept { return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 void* funktion(const char* name) noexcept {
     // Never unloaded: the functions are kept by their callers.

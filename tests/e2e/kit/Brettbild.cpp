@@ -200,8 +200,9 @@ std::string beschreibeFormen(const Zellen& gesehen) {
     long innen = 0;
     for (std::int64_t y = 1; y < brettHoehe - 1; ++y)
         for (std::int64_t x = 1; x < brettBreite - 1; ++x) innen += gesehen.an(x, y);
-    return "the board shows " + std::to_string(innen) + " black cells inside the frame; complete squares at:" +
-           (quadrate.empty() ? " none" : quadrate) + "; complete circles at:" + (kreise.empty() ? " none" : kreise);
+    return "the board shows " + std::to_string(innen) +
+           " black cells inside the frame; complete squares at:" + (quadrate.empty() ? " none" : quadrate) +
+           "; complete circles at:" + (kreise.empty() ? " none" : kreise);
 }
 
 std::vector<std::vector<char>> leseSchrift(const Zellen& gesehen, const Zellen& verdeckt, std::int64_t x,
@@ -242,7 +243,8 @@ Ergebnis warteAufBild(const Bildquelle& q, const std::string& was, std::chrono::
                 return Ergebnis::erfolg();
             }
         }
-        if (const auto wie = q.beendet()) return Ergebnis::fehler("waiting for " + was + ": the program ended (" + *wie + ")");
+        if (const auto wie = q.beendet())
+            return Ergebnis::fehler("waiting for " + was + ": the program ended (" + *wie + ")");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < ende);
     return Ergebnis::fehler("waited " + std::to_string(frist.count()) + " ms for " + was + "; last picture: " + warum +

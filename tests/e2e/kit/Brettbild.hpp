@@ -75,8 +75,8 @@ std::string text(Ort o);
 inline void PrintTo(const Ort& o, std::ostream* os) { *os << text(o); }
 
 Zellen rechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-Zellen kreis(std::int64_t x, std::int64_t y, std::int64_t r); // corner of the bounding square
-Zellen schrift(std::int64_t x, std::int64_t y, const std::string& s);     // baseline's left end
+Zellen kreis(std::int64_t x, std::int64_t y, std::int64_t r);         // corner of the bounding square
+Zellen schrift(std::int64_t x, std::int64_t y, const std::string& s); // baseline's left end
 Zellen linie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 // Whether every cell of teil is set in ganz.
 bool enthaelt(const Zellen& ganz, const Zellen& teil);

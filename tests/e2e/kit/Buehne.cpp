@@ -216,7 +216,7 @@ Bild alsBild(XImage* img, int breite, int hoehe) {
         img->green_mask == 0xff00 && img->blue_mask == 0xff) {
         for (int y = 0; y < hoehe; ++y) {
             const auto* zeile = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<std::ptrdiff_t>(y) *
-                                                                                    img->bytes_per_line);
+                                                                                       img->bytes_per_line);
             for (int x = 0; x < breite; ++x) b.px[static_cast<std::size_t>(y) * breite + x] = zeile[x] & 0xffffff;
         }
         return b;
@@ -232,8 +232,8 @@ Bild alsBild(XImage* img, int breite, int hoehe) {
     for (int y = 0; y < hoehe; ++y)
         for (int x = 0; x < breite; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
-            b.px[static_cast<std::size_t>(y) * breite + x] =
-                kanal(p, img->red_mask) << 16 | kanal(p, img->green_mask) << 8 | kanal(p, img->blue_mask);
+            b.px[static_cast<std::size_t>(y) * breite + x] = kanal(p, img->red_mask) << 16 |
+                                                             kanal(p, img->green_mask) << 8 | kanal(p, img->blue_mask);
         }
     return b;
 }

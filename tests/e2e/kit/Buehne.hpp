@@ -52,8 +52,7 @@ public:
     // logs of the server and the game and for screenshots (empty: none are kept); `schirm` is
     // the screen as Xvfb takes it (width x height x depth). False, with `warum` set, when no
     // server could be started.
-    bool starteBildschirm(const std::string& ablage, std::string& warum,
-                          const std::string& schirm = "1024x768x24");
+    bool starteBildschirm(const std::string& ablage, std::string& warum, const std::string& schirm = "1024x768x24");
     bool hatXtest() const;
     // Switches the server's keyboard layout ("us", "de") and checks that it took.
     Ergebnis setzeLayout(const std::string& layout);

@@ -176,7 +176,8 @@ void Kindprozess::beende() {
 bool Kindprozess::warteAufZeile(const std::string& zeile, std::chrono::milliseconds frist) {
     const auto ende = std::chrono::steady_clock::now() + frist;
     while (fehlerausgabe_ >= 0 && gelesen_.find(zeile + "\n") == std::string::npos) {
-        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende -
+                                                                                std::chrono::steady_clock::now());
         if (rest.count() <= 0) return false;
         pollfd p{fehlerausgabe_, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(std::max<long long>(rest.count(), 1))) <= 0) continue;
@@ -227,8 +228,8 @@ std::string leseDatei(const std::string& pfad) {
 
 std::string beschreibe(int status) {
     if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                                    strsignal(WTERMSIG(status)) + ")";
+    if (WIFSIGNALED(status))
+        return std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
     return "status " + std::to_string(status);
 }
 

@@ -21,14 +21,9 @@ bool erlaubt(Ort von, std::int64_t dx, std::int64_t dy) {
 
 std::vector<Richtung> Spieler::richtungen(bool deutsch) const {
     const Tastenorte& orte = buehne_.orte;
-    return {{"Q", orte.q, -20, -20},
-            {"W", orte.w, 0, -20},
-            {"E", orte.e, 20, -20},
-            {"A", orte.a, -20, 0},
-            {"D", orte.d, 20, 0},
-            {"Y", deutsch ? orte.linksVonX : orte.rechtsVonT, -20, 20},
-            {"X", orte.x, 0, 20},
-            {"C", orte.c, 20, 20}};
+    return {{"Q", orte.q, -20, -20}, {"W", orte.w, 0, -20}, {"E", orte.e, 20, -20},
+            {"A", orte.a, -20, 0},   {"D", orte.d, 20, 0},  {"Y", deutsch ? orte.linksVonX : orte.rechtsVonT, -20, 20},
+            {"X", orte.x, 0, 20},    {"C", orte.c, 20, 20}};
 }
 
 KeyCode Spieler::tasteZ(bool deutsch) const { return deutsch ? buehne_.orte.rechtsVonT : buehne_.orte.linksVonX; }
@@ -57,8 +52,9 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
 } // namespace
 
 Ergebnis Spieler::ersterStand(Bild* gefunden) {
-    return buehne_.warte("the first picture of the game", 10s,
-                 [&](const Bild& b, std::string& warum) { return zeigtStand(b, quadrat, warum, kreis); }, gefunden);
+    return buehne_.warte(
+        "the first picture of the game", 10s,
+        [&](const Bild& b, std::string& warum) { return zeigtStand(b, quadrat, warum, kreis); }, gefunden);
 }
 
 Ergebnis Spieler::zug(const Richtung& r) {
@@ -73,13 +69,14 @@ Ergebnis Spieler::zug(const Richtung& r) {
     const std::string was = "key " + std::string(r.name) + " to move the square to " + text(ziel);
 
     if (ziel != alterKreis)
-        return buehne_.warte(was + " with the circle staying at " + text(alterKreis), zugFrist, [&](const Bild& b, std::string& warum) {
-            Ort k;
-            if (!zeigtStand(b, ziel, warum, k)) return false;
-            if (k == alterKreis) return true;
-            warum = "the circle moved to " + text(k) + " without a catch";
-            return false;
-        });
+        return buehne_.warte(was + " with the circle staying at " + text(alterKreis), zugFrist,
+                             [&](const Bild& b, std::string& warum) {
+                                 Ort k;
+                                 if (!zeigtStand(b, ziel, warum, k)) return false;
+                                 if (k == alterKreis) return true;
+                                 warum = "the circle moved to " + text(k) + " without a catch";
+                                 return false;
+                             });
 
     ++faenge;
     if (faenge == 5) return warteAufZeittext();
@@ -87,17 +84,17 @@ Ergebnis Spieler::zug(const Richtung& r) {
     // new place may be the square's own corner: that picture is only believed once it holds.
     std::optional<Uhr::time_point> gleichSeit;
     return buehne_.warte(was + ", catch " + std::to_string(faenge) + ", and the circle at a new place", zugFrist,
-                 [&](const Bild& b, std::string& warum) {
-                     Ort k;
-                     if (!zeigtStand(b, ziel, warum, k)) {
-                         gleichSeit.reset();
-                         return false;
-                     }
-                     kreis = k;
-                     if (k != ziel) return true;
-                     if (!gleichSeit) gleichSeit = Uhr::now();
-                     return Uhr::now() - *gleichSeit >= 500ms;
-                 });
+                         [&](const Bild& b, std::string& warum) {
+                             Ort k;
+                             if (!zeigtStand(b, ziel, warum, k)) {
+                                 gleichSeit.reset();
+                                 return false;
+                             }
+                             kreis = k;
+                             if (k != ziel) return true;
+                             if (!gleichSeit) gleichSeit = Uhr::now();
+                             return Uhr::now() - *gleichSeit >= 500ms;
+                         });
 }
 
 Ergebnis Spieler::spieleZuEnde(const std::vector<Richtung>& alle) {
@@ -120,41 +117,41 @@ Ergebnis Spieler::spieleZuEnde(const std::vector<Richtung>& alle) {
 Ergebnis Spieler::warteAufZeittext() {
     const Ort q = quadrat;
     const auto formen = quadratUndKreis(q, q);
-    return buehne_.warte("the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
-                 [&](const Bild& b, std::string& warum) {
-                     auto zellen = leseZellen(b, &warum);
-                     if (!zellen) return false;
-                     const auto zeichen = leseSchrift(*zellen, formen, 20, 20, 30);
-                     std::string gelesen;
-                     for (const auto& z : zeichen) gelesen += z.empty() ? '?' : z.size() == 1 ? z.front() : '*';
-                     warum = "read \"" + gelesen + "\" at (20, 20) ('?' no glyph fits, '*' several); " +
-                             beschreibeFormen(*zellen);
-                     for (std::size_t i = 0; i < zeitPraefix.size(); ++i)
-                         if (std::find(zeichen[i].begin(), zeichen[i].end(), zeitPraefix[i]) == zeichen[i].end())
-                             return false;
-                     std::string kleinst, groesst;
-                     auto i = zeitPraefix.size();
-                     for (; i < zeichen.size(); ++i) {
-                         std::string ziffern;
-                         for (char c : zeichen[i])
-                             if (c >= '0' && c <= '9') ziffern += c;
-                         if (ziffern.empty()) break;
-                         kleinst += ziffern.front();
-                         groesst += ziffern.back();
-                     }
-                     if (kleinst.empty() || kleinst.size() > 18) return false;
-                     for (; i < zeichen.size(); ++i)
-                         if (std::find(zeichen[i].begin(), zeichen[i].end(), ' ') == zeichen[i].end()) return false;
-                     // Exactly the frame, the square, the circle under it and the text.
-                     auto soll = quadratUndKreis(q, q).mit(schrift(20, 20, zeitPraefix + kleinst));
-                     if (!(soll.mit(rechteck(0, 0, brettBreite - 1, brettHoehe - 1)) == *zellen)) {
-                         warum += "; the board holds more than square, circle and \"" + zeitPraefix + kleinst + "\"";
-                         return false;
-                     }
-                     zeitKleinst = std::stoll(kleinst);
-                     zeitGroesst = std::stoll(groesst);
-                     return true;
-                 });
+    return buehne_.warte(
+        "the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
+        [&](const Bild& b, std::string& warum) {
+            auto zellen = leseZellen(b, &warum);
+            if (!zellen) return false;
+            const auto zeichen = leseSchrift(*zellen, formen, 20, 20, 30);
+            std::string gelesen;
+            for (const auto& z : zeichen) gelesen += z.empty() ? '?' : z.size() == 1 ? z.front() : '*';
+            warum = "read \"" + gelesen + "\" at (20, 20) ('?' no glyph fits, '*' several); " +
+                    beschreibeFormen(*zellen);
+            for (std::size_t i = 0; i < zeitPraefix.size(); ++i)
+                if (std::find(zeichen[i].begin(), zeichen[i].end(), zeitPraefix[i]) == zeichen[i].end()) return false;
+            std::string kleinst, groesst;
+            auto i = zeitPraefix.size();
+            for (; i < zeichen.size(); ++i) {
+                std::string ziffern;
+                for (char c : zeichen[i])
+                    if (c >= '0' && c <= '9') ziffern += c;
+                if (ziffern.empty()) break;
+                kleinst += ziffern.front();
+                groesst += ziffern.back();
+            }
+            if (kleinst.empty() || kleinst.size() > 18) return false;
+            for (; i < zeichen.size(); ++i)
+                if (std::find(zeichen[i].begin(), zeichen[i].end(), ' ') == zeichen[i].end()) return false;
+            // Exactly the frame, the square, the circle under it and the text.
+            auto soll = quadratUndKreis(q, q).mit(schrift(20, 20, zeitPraefix + kleinst));
+            if (!(soll.mit(rechteck(0, 0, brettBreite - 1, brettHoehe - 1)) == *zellen)) {
+                warum += "; the board holds more than square, circle and \"" + zeitPraefix + kleinst + "\"";
+                return false;
+            }
+            zeitKleinst = std::stoll(kleinst);
+            zeitGroesst = std::stoll(groesst);
+            return true;
+        });
 }
 
 Ergebnis Spieler::warteAufLaufendeZeit(const Bild& vorher) {
@@ -166,7 +163,7 @@ Ergebnis Spieler::warteAufLaufendeZeit(const Bild& vorher) {
 }
 
 Ergebnis Spieler::warteAufRuhe(const std::string& was, int x, int y, int b, int h, std::chrono::milliseconds ruhe,
-                                Bild* gefunden) {
+                               Bild* gefunden) {
     Bild letztes;
     auto seit = Uhr::now();
     return buehne_.warte(

@@ -14,7 +14,8 @@ int main() {
         wp->StarteUhr();
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            QMetaObject::invokeMethod(qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
         }).detach();
         for (std::int64_t i = 0;; ++i) {
             wp->Abwischen();
