@@ -123,7 +123,9 @@ void Eingang::rolle(std::int64_t schritte, float dx, float dy) {
     static_cast<ZeigerEreignis&>(r) = *ort_;
     r.DX = dx;
     r.DY = dy;
-    mal_->Scrolled(r); // on this thread, outside the order of the other input
+    // On this thread, outside the order of the other input; not while the routine has taken the
+    // wheel for its own use.
+    if (!mal_->innen().eigenesRad_.load()) mal_->Scrolled(r);
 }
 
 // ---- keys ------------------------------------------------------------------------------------

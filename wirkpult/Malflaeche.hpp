@@ -29,6 +29,15 @@ struct VollerKreis;
 struct Mittelkreis;
 struct VollerMittelkreis;
 
+// A click as MausGeklickt hands it over: the button ("Links", "Rechts", "Mitte") and the board
+// cell under the pointer; without a click Knopf is empty and the Klick false.
+struct Klick {
+    std::string Knopf;
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    explicit operator bool() const noexcept { return !Knopf.empty(); }
+};
+
 class Malflaeche {
 public:
     Malflaeche();
@@ -129,6 +138,15 @@ public:
     std::int64_t MausY() const noexcept;
     bool MausGedrueckt() const noexcept;
     bool TasteGehalten(const std::string& name) const;
+    // What polling at its own pace cannot miss: whether the key of this name went down since the
+    // last question about it; the oldest click (a button pressed over the board) not yet handed
+    // out, of the last 64. Any thread. A small letter names its key ("w" is "W"); another name
+    // the window never gives is told once, with the nearest real ones, and is never held.
+    bool TasteGetippt(const std::string& name);
+    Klick MausGeklickt();
+    // true: the wheel is the routine's own, it no longer zooms (RadGedreht hears every notch);
+    // false: it zooms again.
+    void EigenesRad(bool an = true);
 
     // More shapes, each added as Hinzu adds and handed back: a cell, a line with both ends,
     // filled shapes, and circles placed by their centre.

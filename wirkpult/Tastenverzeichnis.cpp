@@ -129,4 +129,14 @@ std::vector<std::string> naechste(std::string_view name) {
     return beste;
 }
 
+std::string vorschlag(std::string_view name) {
+    const std::vector<std::string> namen = naechste(name);
+    std::string s;
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        if (i > 0) s += i + 1 == namen.size() ? " oder " : ", ";
+        s += '"' + namen[i] + '"';
+    }
+    return s;
+}
+
 } // namespace wirkpult::tastenverzeichnis

@@ -20,4 +20,8 @@ bool gibt(std::string_view name);
 // with case ignored.
 std::vector<std::string> naechste(std::string_view name);
 
+// The nearest real names as a learner's message gives them: "\"Space\"", or "\"A\", \"B\"
+// oder \"C\"".
+std::string vorschlag(std::string_view name);
+
 } // namespace wirkpult::tastenverzeichnis

@@ -80,6 +80,9 @@ std::int64_t Wirkpult::MausX() const noexcept { return Mal->MausX(); }
 std::int64_t Wirkpult::MausY() const noexcept { return Mal->MausY(); }
 bool Wirkpult::MausGedrueckt() const noexcept { return Mal->MausGedrueckt(); }
 bool Wirkpult::TasteGehalten(const std::string& name) const { return Mal->TasteGehalten(name); }
+bool Wirkpult::TasteGetippt(const std::string& name) { return Mal->TasteGetippt(name); }
+Klick Wirkpult::MausGeklickt() { return Mal->MausGeklickt(); }
+void Wirkpult::EigenesRad(bool an) { Mal->EigenesRad(an); }
 
 // One snapshot of the cells, so that the picture is one moment of the board.
 bool Wirkpult::SpeichereBild(const std::string& pfad) {

@@ -119,6 +119,12 @@ public:
     bool MausGedrueckt() const noexcept;
     // Whether the key of this name ("A", "Up", "Space", ...) is held down now.
     bool TasteGehalten(const std::string& name) const;
+    // Whether the key went down since the last question about it; the oldest click not yet
+    // handed out (false when there is none). For game loops that poll: no quick tap is missed.
+    bool TasteGetippt(const std::string& name);
+    Klick MausGeklickt();
+    // The wheel for the routine's own use: it no longer zooms; false: it zooms again.
+    void EigenesRad(bool an = true);
     // Shapes placed with the mouse: each waits until the user has placed it and returns it.
     // Call them from the routine's own thread; from a listener or receiver they return nullptr.
     // Tap where the point goes (or drag it there).

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -90,6 +91,9 @@ public:
     // A key's name goes down or up; going up, it tells the listeners that heard its press and
     // hear releases.
     void tasteGehalten(const std::string& name, bool unten);
+    // The key a learner's name stands for: a small letter its capital; another name the window
+    // never gives is told once (op names the call) and answered as it is.
+    std::string gesuchteTaste(const std::string& name, const char* op) const;
     // The listeners that the key routine gave a press of this key to (with sperre held).
     void gehoert(const std::string& name, const std::vector<std::shared_ptr<TastaturInterface>>& hoerer);
 
@@ -157,6 +161,12 @@ public:
     std::atomic<unsigned> knoepfe_{0}; // the buttons down, one bit each
     mutable std::mutex tastenSperre_;
     std::vector<std::string> gehalten_; // the keys down, guarded by tastenSperre_
+    // Since the last question: the keys that went down, and the clicks (oldest first); guarded
+    // by tastenSperre_.
+    std::vector<std::string> getippt_;
+    std::deque<Klick> klicks_;
+    static constexpr std::size_t meisteKlicks = 64;
+    std::atomic<bool> eigenesRad_{false}; // the wheel is the routine's, it does not zoom
     // Who heard the press of each key and of each button not yet released: they hear the
     // release. Guarded by sperre.
     std::vector<std::pair<std::string, std::vector<std::shared_ptr<TastaturInterface>>>> tastenHoerer_;

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "wirkpult/Bildpunkt.hpp"
+#include "wirkpult/Meldung.hpp"
+#include "wirkpult/Tastenverzeichnis.hpp"
 #include "wirkpult/flaeche/Aufruf.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/flaeche/Platzierung.hpp"
@@ -22,8 +24,9 @@ unsigned knopfBit(const std::string& knopf) {
     return 0;
 }
 
-// The place of a button's bit among the three.
+// The place of a button's bit among the three, and its name.
 std::size_t knopfStelle(unsigned bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
+const char* knopfName(unsigned bit) { return bit == 1 ? "Links" : bit == 2 ? "Rechts" : "Mitte"; }
 } // namespace
 
 void Malflaeche::Innen::zeiger(const ZeigerEreignis& pe, float z, unsigned unten, unsigned oben, const char* wo,
@@ -50,7 +53,12 @@ void Malflaeche::Innen::zeiger(const ZeigerEreignis& pe, float z, unsigned unten
                 return;
             } else {
                 hoerer = zeigerHoerer_;
-                if (unten) knopfHoerer_[knopfStelle(unten)] = hoerer;
+                if (unten) {
+                    knopfHoerer_[knopfStelle(unten)] = hoerer;
+                    std::lock_guard t(tastenSperre_);
+                    if (klicks_.size() == meisteKlicks) klicks_.pop_front();
+                    klicks_.push_back({knopfName(unten), cx, cy});
+                }
             }
         }
         for (const auto& h : hoerer)
@@ -92,10 +100,12 @@ void Malflaeche::Innen::tasteGehalten(const std::string& name, bool unten) {
         std::lock_guard l(tastenSperre_);
         const auto da = std::find(gehalten_.begin(), gehalten_.end(), name);
         if (unten == (da != gehalten_.end())) return; // no change: a repetition, or a release unseen
-        if (unten)
+        if (unten) {
             gehalten_.push_back(name);
-        else
+            if (std::find(getippt_.begin(), getippt_.end(), name) == getippt_.end()) getippt_.push_back(name);
+        } else {
             gehalten_.erase(da);
+        }
     }
     if (unten) return;
     alsEingabe(*this, [&] {
@@ -146,10 +156,41 @@ std::int64_t Malflaeche::MausY() const noexcept { return innen_->mausY_.load(); 
 
 bool Malflaeche::MausGedrueckt() const noexcept { return innen_->knoepfe_.load() != 0; }
 
+std::string Malflaeche::Innen::gesuchteTaste(const std::string& name, const char* op) const {
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return std::string(1, static_cast<char>(name[0] - 'a' + 'A'));
+    if (!tastenverzeichnis::gibt(name))
+        melde(std::string("Tastenname:") + op + ":" + name,
+              std::string(op) + "(\"" + name + "\"): diesen Tastennamen gibt das Fenster nie, die Antwort ist immer false; " +
+                  "gemeint ist wohl " + tastenverzeichnis::vorschlag(name));
+    return name;
+}
+
 bool Malflaeche::TasteGehalten(const std::string& name) const {
     Innen& innen = *innen_;
+    const std::string gesucht = innen.gesuchteTaste(name, "TasteGehalten");
     std::lock_guard l(innen.tastenSperre_);
-    return std::find(innen.gehalten_.begin(), innen.gehalten_.end(), name) != innen.gehalten_.end();
+    return std::find(innen.gehalten_.begin(), innen.gehalten_.end(), gesucht) != innen.gehalten_.end();
 }
+
+bool Malflaeche::TasteGetippt(const std::string& name) {
+    Innen& innen = *innen_;
+    const std::string gesucht = innen.gesuchteTaste(name, "TasteGetippt");
+    std::lock_guard l(innen.tastenSperre_);
+    const auto da = std::find(innen.getippt_.begin(), innen.getippt_.end(), gesucht);
+    if (da == innen.getippt_.end()) return false;
+    innen.getippt_.erase(da);
+    return true;
+}
+
+Klick Malflaeche::MausGeklickt() {
+    Innen& innen = *innen_;
+    std::lock_guard l(innen.tastenSperre_);
+    if (innen.klicks_.empty()) return {};
+    Klick k = std::move(innen.klicks_.front());
+    innen.klicks_.pop_front();
+    return k;
+}
+
+void Malflaeche::EigenesRad(bool an) { innen_->eigenesRad_.store(an); }
 
 } // namespace wirkpult

@@ -65,14 +65,8 @@ std::uint32_t tastenort(const std::string& name) {
 namespace {
 // 'Pruefstand::Taste("Leertaste"): ...; gemeint ist wohl "Space"', with up to three names.
 std::string unbekannteTaste(const char* wer, const std::string& name) {
-    std::string s = std::string("Pruefstand::") + wer + "(\"" + name +
-                    "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl ";
-    const std::vector<std::string> namen = tastenverzeichnis::naechste(name);
-    for (std::size_t i = 0; i < namen.size(); ++i) {
-        if (i > 0) s += i + 1 == namen.size() ? " oder " : ", ";
-        s += '"' + namen[i] + '"';
-    }
-    return s;
+    return std::string("Pruefstand::") + wer + "(\"" + name +
+           "\"): diesen Tastennamen gibt das Fenster nie; gemeint ist wohl " + tastenverzeichnis::vorschlag(name);
 }
 } // namespace
 
