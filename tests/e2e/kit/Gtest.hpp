@@ -70,7 +70,7 @@ template <class Basis>
 class MitSpieler : public Basis, protected Spieler {
 protected:
     template <class... Argumente>
-    explicit MitSpieler(Argumente&&... a) : Basis(std::forward<Argumente>(a)...), Spieler(static_cast<Buehne&>(*this)) {}
+    explicit MitSpieler(Argumente&&... a) : Basis(std::forward<Argumente>(a)...), Spieler(static_cast<Spielbuehne&>(*this)) {}
 
     ::testing::AssertionResult ersterStand(Bild* gefunden = nullptr) {
         return alsAssertion(Spieler::ersterStand(gefunden));

@@ -20,7 +20,7 @@ bool erlaubt(Ort von, std::int64_t dx, std::int64_t dy) {
 }
 
 std::vector<Richtung> Spieler::richtungen(bool deutsch) const {
-    const Tastenorte& orte = buehne_.orte;
+    const Tastenorte& orte = buehne_.tastenorte();
     return {{"Q", orte.q, -20, -20},
             {"W", orte.w, 0, -20},
             {"E", orte.e, 20, -20},
@@ -31,7 +31,7 @@ std::vector<Richtung> Spieler::richtungen(bool deutsch) const {
             {"C", orte.c, 20, 20}};
 }
 
-KeyCode Spieler::tasteZ(bool deutsch) const { return deutsch ? buehne_.orte.rechtsVonT : buehne_.orte.linksVonX; }
+KeyCode Spieler::tasteZ(bool deutsch) const { return deutsch ? buehne_.tastenorte().rechtsVonT : buehne_.tastenorte().linksVonX; }
 
 const Richtung& Spieler::richtung(const std::vector<Richtung>& alle, std::int64_t dx, std::int64_t dy) const {
     for (const auto& r : alle)
@@ -57,7 +57,7 @@ bool zeigtStand(const Bild& b, Ort q, std::string& warum, Ort& kreis) {
 } // namespace
 
 Ergebnis Spieler::ersterStand(Bild* gefunden) {
-    return buehne_.warte("the first picture of the game", 10s,
+    return buehne_.warteAuf("the first picture of the game", 10s,
                  [&](const Bild& b, std::string& warum) { return zeigtStand(b, quadrat, warum, kreis); }, gefunden);
 }
 
@@ -66,14 +66,14 @@ Ergebnis Spieler::zug(const Richtung& r) {
         return Ergebnis::fehler("the bot tried the rejected move " + std::string(r.name) + " at " + text(quadrat));
     const Ort ziel{quadrat.x + r.dx, quadrat.y + r.dy};
     const Ort alterKreis = kreis;
-    buehne_.taste(r.taste);
+    buehne_.druecke(r.taste);
     letzteTaste = Uhr::now();
     if (!ersteTaste) ersteTaste = letzteTaste;
     quadrat = ziel;
     const std::string was = "key " + std::string(r.name) + " to move the square to " + text(ziel);
 
     if (ziel != alterKreis)
-        return buehne_.warte(was + " with the circle staying at " + text(alterKreis), zugFrist, [&](const Bild& b, std::string& warum) {
+        return buehne_.warteAuf(was + " with the circle staying at " + text(alterKreis), zugFrist, [&](const Bild& b, std::string& warum) {
             Ort k;
             if (!zeigtStand(b, ziel, warum, k)) return false;
             if (k == alterKreis) return true;
@@ -86,7 +86,7 @@ Ergebnis Spieler::zug(const Richtung& r) {
     // The catch draws the square on the circle and at once the circle at its new place. The
     // new place may be the square's own corner: that picture is only believed once it holds.
     std::optional<Uhr::time_point> gleichSeit;
-    return buehne_.warte(was + ", catch " + std::to_string(faenge) + ", and the circle at a new place", zugFrist,
+    return buehne_.warteAuf(was + ", catch " + std::to_string(faenge) + ", and the circle at a new place", zugFrist,
                  [&](const Bild& b, std::string& warum) {
                      Ort k;
                      if (!zeigtStand(b, ziel, warum, k)) {
@@ -120,7 +120,7 @@ Ergebnis Spieler::spieleZuEnde(const std::vector<Richtung>& alle) {
 Ergebnis Spieler::warteAufZeittext() {
     const Ort q = quadrat;
     const auto formen = quadratUndKreis(q, q);
-    return buehne_.warte("the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
+    return buehne_.warteAuf("the fifth catch at " + text(q) + " and the text \"" + zeitPraefix + "<ms>\" at (20, 20)", zugFrist,
                  [&](const Bild& b, std::string& warum) {
                      auto zellen = leseZellen(b, &warum);
                      if (!zellen) return false;
@@ -159,7 +159,7 @@ Ergebnis Spieler::warteAufZeittext() {
 
 Ergebnis Spieler::warteAufLaufendeZeit(const Bild& vorher) {
     // The label shows whole seconds, so a running clock changes it within about 1.4 s.
-    return buehne_.warte("the time label to change", 3s, [&](const Bild& b, std::string& warum) {
+    return buehne_.warteAuf("the time label to change", 3s, [&](const Bild& b, std::string& warum) {
         warum = "it still shows what it showed before";
         return !b.gleicherAusschnitt(vorher, labelX, labelY, labelB, labelH);
     });
@@ -169,7 +169,7 @@ Ergebnis Spieler::warteAufRuhe(const std::string& was, int x, int y, int b, int 
                                 Bild* gefunden) {
     Bild letztes;
     auto seit = Uhr::now();
-    return buehne_.warte(
+    return buehne_.warteAuf(
         was + " to hold still for " + std::to_string(ruhe.count()) + " ms", 5s,
         [&](const Bild& bild, std::string& warum) {
             if (!bild.gleicherAusschnitt(letztes, x, y, b, h)) {

@@ -25,7 +25,7 @@ struct Richtung {
 class Spieler {
 public:
     // Plays the game that runs on `buehne`, with the keys named by place there.
-    explicit Spieler(Buehne& buehne) : buehne_(buehne) {}
+    explicit Spieler(Spielbuehne& buehne) : buehne_(buehne) {}
 
     // The eight moves by the keys' places: under German the key left of X gives "Y".
     std::vector<Richtung> richtungen(bool deutsch) const;
@@ -62,7 +62,7 @@ public:
 private:
     Ergebnis warteAufZeittext();
 
-    Buehne& buehne_;
+    Spielbuehne& buehne_;
 };
 
 // Whether a move from `von` stays inside the game's bounds.
