@@ -185,16 +185,22 @@ bool Browserbuehne::starteBrowser(std::string& warum, double skala) {
     return true;
 }
 
-Ergebnis Browserbuehne::oeffne(const std::string& ordner) {
+Ergebnis Browserbuehne::oeffne(const std::string& ordner, bool kopfzeilen) {
     server_.beende();
     const std::string protokoll = ablage_ + ".server.log";
     std::error_code f;
     std::filesystem::remove(protokoll, f);
-    server_ = e2e::Kindprozess::starte({"python3", WIRKPULT_WEBSERVER, ordner, "0"}, {}, protokoll);
+    if (kopfzeilen)
+        server_ = e2e::Kindprozess::starte({"python3", WIRKPULT_WEBSERVER, ordner, "0"}, {}, protokoll);
+    else
+        server_ = e2e::Kindprozess::starte(
+            {"python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", ordner, "0"}, {}, protokoll);
     e2e::Mitschrift m(protokoll);
-    const auto z = m.naechste([](const std::string& s) { return s.rfind("http://", 0) == 0; }, 20s);
+    // Ours prints the address alone; python3's own "Serving HTTP on ... (http://...) ...".
+    const auto z = m.naechste([](const std::string& s) { return s.find("http://") != std::string::npos; }, 20s);
     if (!z) return Ergebnis::fehler("the web server gave no address: " + m.ende());
-    adresse_ = *z;
+    adresse_ = z->substr(z->find("http://"));
+    adresse_ = adresse_.substr(0, adresse_.find_first_of(") "));
     const auto a = frage({"oeffne", adresse_});
     if (a != "ok") return Ergebnis::fehler("opening " + adresse_ + ": " + a);
     return Ergebnis::erfolg();

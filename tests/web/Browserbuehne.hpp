@@ -43,8 +43,9 @@ public:
     // with `warum` where it cannot.
     bool starteBrowser(std::string& warum, double skala = 1.0);
     // Serves `ordner` (a page built by wirkpult_webseite) and opens it in a viewport of the
-    // window's size; waits until the page is loaded.
-    Ergebnis oeffne(const std::string& ordner);
+    // window's size; waits until the page is loaded. Without `kopfzeilen` a plain static server
+    // (python3's http.server) serves it, without the two isolation headers.
+    Ergebnis oeffne(const std::string& ordner, bool kopfzeilen = true);
     // The address of the page being served.
     const std::string& adresse() const { return adresse_; }
 
