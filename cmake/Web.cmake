@@ -17,7 +17,6 @@ set(WIRKPULT_WEB_BINDEN -Wno-pthreads-mem-growth -pthread -fwasm-exceptions -sPT
 set(WIRKPULT_WEB_SEITE_BINDEN -sENVIRONMENT=web,worker
     "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/../wirkpult/web/seite.js"
     -sEXPORTED_RUNTIME_METHODS=ccall)
-set(WIRKPULT_WEB_SEITE ${CMAKE_CURRENT_LIST_DIR}/../wirkpult/web/seite.html)
 
 # Makes the program `ziel` a page in the folder `ordner`: index.html, the program's script
 # (NAME.js), its WebAssembly (NAME.wasm) and the script of its workers (NAME.worker.js).
@@ -26,5 +25,6 @@ function(wirkpult_webseite ziel ordner)
   set_property(TARGET ${ziel} APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../wirkpult/web/seite.js)
   set(SKRIPT ${ziel}.js)
-  configure_file(${WIRKPULT_WEB_SEITE} ${ordner}/index.html @ONLY)
+  # (The function's own folder: a project that adds this tree calls it from its own.)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../wirkpult/web/seite.html ${ordner}/index.html @ONLY)
 endfunction()
