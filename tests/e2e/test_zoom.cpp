@@ -21,11 +21,7 @@ protected:
 
     // Waits until the board is the game's first picture at the zoom, then checks band and edge.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const Zoomstufe& s) {
-        Bild b;
-        auto ok = warte("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s, zeigtZellen(brett, s.zoom), &b);
-        if (!ok) return ok;
-        if (const auto anders = pruefeZoomstufe(b, brett, s)) return ::testing::AssertionFailure() << *anders;
-        return ::testing::AssertionSuccess();
+        return SpielSitzung::zeigt(wodurch, brett, s);
     }
 
     Zellen brett;

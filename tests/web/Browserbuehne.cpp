@@ -217,15 +217,19 @@ bool Browserbuehne::schicke(const std::string& z) {
     return true;
 }
 
+bool Browserbuehne::mehr() {
+    pollfd p{verbindung_, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0) return false;
+    char puffer[65536];
+    const auto k = ::recv(verbindung_, puffer, sizeof puffer, 0);
+    if (k <= 0) return false;
+    gelesen_.append(puffer, static_cast<std::size_t>(k));
+    return true;
+}
+
 bool Browserbuehne::lies(char* ziel, std::size_t n) {
-    while (gelesen_.size() < n) {
-        pollfd p{verbindung_, POLLIN, 0};
-        if (::poll(&p, 1, 30000) <= 0) return false;
-        char puffer[65536];
-        const auto k = ::recv(verbindung_, puffer, sizeof puffer, 0);
-        if (k <= 0) return false;
-        gelesen_.append(puffer, static_cast<std::size_t>(k));
-    }
+    while (gelesen_.size() < n)
+        if (!mehr()) return false;
     gelesen_.copy(ziel, n);
     gelesen_.erase(0, n);
     return true;
@@ -239,12 +243,7 @@ std::optional<std::string> Browserbuehne::zeile() {
             gelesen_.erase(0, i + 1);
             return z;
         }
-        pollfd p{verbindung_, POLLIN, 0};
-        if (::poll(&p, 1, 30000) <= 0) return std::nullopt;
-        char puffer[65536];
-        const auto k = ::recv(verbindung_, puffer, sizeof puffer, 0);
-        if (k <= 0) return std::nullopt;
-        gelesen_.append(puffer, static_cast<std::size_t>(k));
+        if (!mehr()) return std::nullopt;
     }
 }
 

@@ -83,6 +83,7 @@ public:
     // The game bot's view: the keys by their X keycodes of the kit.
     const e2e::Tastenorte& tastenorte() const override { return orte_; }
     void druecke(KeyCode k) override;
+    void halte(KeyCode k, std::chrono::milliseconds dauer) override { halte(codeVon(k), dauer); }
     Ergebnis warteAuf(const std::string& was, std::chrono::milliseconds frist, const e2e::Pruefung& passt,
                       Bild* gefunden) override {
         return warte(was, frist, passt, gefunden);
@@ -98,6 +99,7 @@ private:
     bool schicke(const std::string& zeile);
     std::optional<std::string> zeile();
     bool lies(char* ziel, std::size_t n);
+    bool mehr(); // what the driver sent next, appended to gelesen_; false when it is gone
 
     std::string treiber_, ablage_;
     e2e::Kindprozess knoten_, server_;

@@ -2,9 +2,6 @@
 // under the US and the German layout, along both ways a key takes (the board holding the
 // keyboard focus, or nothing focused), and at a device pixel ratio of 2, where the page still
 // gives one device pixel per unit.
-#include <algorithm>
-#include <cstring>
-
 #include "Webtest.hpp"
 
 namespace web {
@@ -24,9 +21,6 @@ void PrintTo(const Spielart& a, std::ostream* os) { *os << a.name; }
 class Spiel : public Webspiel, public ::testing::WithParamInterface<Spielart> {
 protected:
     double skala() const override { return GetParam().skala; }
-    const Richtung& nach(const std::vector<Richtung>& alle, const char* name) const {
-        return *std::find_if(alle.begin(), alle.end(), [&](const Richtung& r) { return std::strcmp(r.name, name) == 0; });
-    }
 };
 
 TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
@@ -40,38 +34,11 @@ TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
     if (art.brettFokus) klick(zelleX(200), zelleY(250));
     const auto alle = richtungen(art.deutsch);
 
-    // The key that gives "Z" moves nothing; then every key once, round from (50, 50).
-    druecke(tasteZ(art.deutsch));
-    for (const char* name : {"E", "C", "X", "Y", "A", "Q", "W", "D"}) ASSERT_TRUE(zug(nach(alle, name)));
-
-    // A held key: with nothing focused every repeat reaches the game, with the board focused
-    // only the press.
-    const bool nachOben = kreis != Ort{50, 30} && kreis != Ort{50, 10};
-    const auto& r = nach(alle, nachOben ? "W" : "A");
-    const Ort einSchritt{50 + r.dx, 50 + r.dy};
-    const Ort amRand{nachOben ? 50 : 10, nachOben ? 10 : 50};
-    const Ort k = kreis;
-    const auto wohin = [&](const Bild& b, std::string& warum) -> std::optional<Ort> {
-        auto z = leseZellen(b, &warum);
-        if (!z) return std::nullopt;
-        for (const Ort o : {einSchritt, amRand})
-            if (findeKreise(*z, o) == std::vector<Ort>{k}) return o;
-        warum = "expected the square at " + text(einSchritt) + " or " + text(amRand) + ", " + beschreibeFormen(*z);
-        return std::nullopt;
-    };
-    halte(codeVon(r.taste), 500ms);
-    ASSERT_TRUE(warte("the held key " + std::string(r.name) + " to move the square", 5s,
-                      [&](const Bild& b, std::string& warum) { return wohin(b, warum).has_value(); }));
-    Bild danach;
-    ASSERT_TRUE(warteAufRuhe("the board after the held key", brettLinks, brettOben, brettBreite, brettHoehe, 300ms,
-                             &danach));
-    std::string warum;
-    const auto gesehen = wohin(danach, warum);
-    ASSERT_TRUE(gesehen) << warum;
-    EXPECT_EQ(*gesehen, art.brettFokus ? einSchritt : amRand)
-        << (art.brettFokus ? "with the board focused a held key must count once"
-                           : "with nothing focused every repeat of a held key must reach the game");
-    quadrat = *gesehen;
+    // The key that gives "Z" moves nothing; then every key once, round from (50, 50). Then a
+    // held key: with nothing focused every repeat reaches the game, with the board focused only
+    // the press.
+    ASSERT_TRUE(runde(alle, art.deutsch));
+    ASSERT_TRUE(gehalten(alle, art.brettFokus)) << "screen: " << sichere("gehalten");
 
     ASSERT_TRUE(spieleZuEnde(alle));
     const auto seitStart = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - start).count();

@@ -19,12 +19,9 @@ protected:
 
     // Waits until the board is the game's first picture at the zoom, then checks band and edge.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const Zoomstufe& s) {
-        Bild b;
-        auto ok = warte("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s, zeigtZellen(brett, s.zoom), &b);
-        if (!ok) return ok;
-        if (const auto anders = pruefeZoomstufe(b, brett, s)) return ::testing::AssertionFailure() << *anders;
-        return ::testing::AssertionSuccess();
+        return Webspiel::zeigt(wodurch, brett, s);
     }
+
     // The field's text and cursor, as JSON.
     ::testing::AssertionResult feld(const std::string& text, int cursor) {
         return warteAufWert("[document.getElementById('wirkpult-zoom').value, "

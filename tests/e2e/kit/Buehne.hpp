@@ -48,6 +48,8 @@ public:
     virtual ~Spielbuehne() = default;
     virtual const Tastenorte& tastenorte() const = 0;
     virtual void druecke(KeyCode k) = 0;
+    // The key held down for `dauer`, repeating as a keyboard does, then released.
+    virtual void halte(KeyCode k, std::chrono::milliseconds dauer) = 0;
     // (No default for `gefunden` in the overrides: a default argument comes from the static type.)
     virtual Ergebnis warteAuf(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
                               Bild* gefunden = nullptr) = 0;
@@ -111,7 +113,7 @@ public:
 
     // X input. Positions are window coordinates (pixels from the top-left of the window).
     void taste(KeyCode k);
-    void halte(KeyCode k, std::chrono::milliseconds dauer);
+    void halte(KeyCode k, std::chrono::milliseconds dauer) override;
     // A key or a pointer button down or up, for holding several at once.
     void taste(KeyCode k, bool unten);
     void knopf(unsigned knopf, bool unten);

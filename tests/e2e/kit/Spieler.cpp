@@ -1,6 +1,7 @@
 #include "Spieler.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace e2e {
 
@@ -98,6 +99,57 @@ Ergebnis Spieler::zug(const Richtung& r) {
                      if (!gleichSeit) gleichSeit = Uhr::now();
                      return Uhr::now() - *gleichSeit >= 500ms;
                  });
+}
+
+Ergebnis Spieler::runde(const std::vector<Richtung>& alle, bool deutsch) {
+    buehne_.druecke(tasteZ(deutsch));
+    for (const char* name : {"E", "C", "X", "Y", "A", "Q", "W", "D"}) {
+        const auto r = std::find_if(alle.begin(), alle.end(), [&](const Richtung& x) { return std::strcmp(x.name, name) == 0; });
+        if (r == alle.end()) return Ergebnis::fehler(std::string("no key for ") + name);
+        if (auto ok = zug(*r); !ok) return ok;
+    }
+    return Ergebnis::erfolg();
+}
+
+Ergebnis Spieler::gehalten(const std::vector<Richtung>& alle, bool brettFokus) {
+    // Held towards the border, the square stops there after two or more steps, or moves one.
+    const bool nachOben = kreis != Ort{50, 30} && kreis != Ort{50, 10};
+    const Richtung& r = richtung(alle, nachOben ? 0 : -20, nachOben ? -20 : 0);
+    const Ort einSchritt{quadrat.x + r.dx, quadrat.y + r.dy};
+    const Ort amRand{nachOben ? quadrat.x : 10, nachOben ? 10 : quadrat.y};
+    const Ort k = kreis;
+    // Where the board shows the square after the held key: one step or at the border.
+    const auto wohin = [&](const Bild& b, std::string& warum) -> std::optional<Ort> {
+        auto z = leseZellen(b, &warum);
+        if (!z) return std::nullopt;
+        for (const Ort o : {einSchritt, amRand})
+            if (findeKreise(*z, o) == std::vector<Ort>{k}) return o;
+        warum = "expected the square at " + text(einSchritt) + " or " + text(amRand) + ", " + beschreibeFormen(*z);
+        return std::nullopt;
+    };
+    buehne_.halte(r.taste, 500ms);
+    auto ok = buehne_.warteAuf("the held key " + std::string(r.name) + " to move the square", 5s,
+                               [&](const Bild& b, std::string& warum) { return wohin(b, warum).has_value(); });
+    if (!ok) return ok;
+    Bild danach;
+    ok = warteAufRuhe("the board after the held key", brettLinks, brettOben, brettBreite, brettHoehe, 300ms, &danach);
+    if (!ok) return ok;
+    std::string warum;
+    const auto gesehen = wohin(danach, warum);
+    if (!gesehen) return Ergebnis::fehler(warum);
+    if (*gesehen != (brettFokus ? einSchritt : amRand))
+        return Ergebnis::fehler(brettFokus ? "with the board focused a held key must count once"
+                                           : "with nothing focused every repeat of a held key must reach the game");
+    quadrat = *gesehen;
+    return Ergebnis::erfolg();
+}
+
+Ergebnis warteAufZoomstufe(Spielbuehne& buehne, const std::string& wodurch, const Zellen& brett, const Zoomstufe& s) {
+    Bild b;
+    auto ok = buehne.warteAuf("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s, zeigtZellen(brett, s.zoom), &b);
+    if (!ok) return ok;
+    if (const auto anders = pruefeZoomstufe(b, brett, s)) return Ergebnis::fehler(*anders);
+    return Ergebnis::erfolg();
 }
 
 Ergebnis Spieler::spieleZuEnde(const std::vector<Richtung>& alle) {
