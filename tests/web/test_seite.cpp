@@ -1,6 +1,8 @@
 // The page as a whole: a routine that never pauses runs in its worker while the page still
 // answers (the zoom field, the wheel, a key for the listener, the picture following the
 // routine), and a page served without the isolation headers says in German what is missing.
+#include <filesystem>
+
 #include "Webtest.hpp"
 
 namespace web {
@@ -48,6 +50,25 @@ TEST_F(Seite, EineRoutineOhnePauseLaesstDieSeiteAntworten) {
     klick(zelleX(200), zelleY(400));
     tippe("KeyA");
     EXPECT_TRUE(wert("wirkpult-text", "textContent", "Taste A"));
+}
+
+// A learner's file, built by scripts/web as it is, served by scripts/web --zeigen's server: the
+// routine places a circle with the mouse and says so.
+TEST_F(Seite, ScriptsWebBautDieDateiUnveraendert) {
+    const std::string ordner = std::string(WIRKPULT_WEB_ABLAGE) + "/" + e2e::testname() + ".seite";
+    const auto st = e2e::fuehreAus({WIRKPULT_SCRIPTS_WEB, WIRKPULT_LERN_DATEI, ordner}, 300s,
+                                   {{"WIRKPULT_WEB_BAU", std::string(WIRKPULT_WEB_ABLAGE) + "/web-programme"}},
+                                   std::string(WIRKPULT_WEB_ABLAGE) + "/" + e2e::testname() + ".bau.log");
+    ASSERT_TRUE(st && *st == 0) << "scripts/web failed; see " << WIRKPULT_WEB_ABLAGE << "/" << e2e::testname() << ".bau.log";
+    for (const char* datei : {"index.html", "kreis.js", "kreis.wasm", "kreis.worker.js"})
+        EXPECT_TRUE(std::filesystem::exists(ordner + "/" + datei)) << datei;
+    ASSERT_TRUE(Browserbuehne::oeffne(ordner).gut);
+    ASSERT_TRUE(wert("wirkpult-text", "textContent", "Zieh einen Kreis auf"));
+    zeigerAuf(zelleX(100), zelleY(100));
+    knopf(0, true);
+    for (int x = 105; x <= 120; x += 5) zeigerAuf(zelleX(x), zelleY(100));
+    knopf(0, false);
+    EXPECT_TRUE(wert("wirkpult-text", "textContent", "Kreis: 80 80 20"));
 }
 
 TEST_F(Seite, OhneDieKopfzeilenSagtSieWasFehlt) {
