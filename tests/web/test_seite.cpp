@@ -74,7 +74,10 @@ TEST_F(Seite, ScriptsWebBautDieDateiUnveraendert) {
 TEST_F(Seite, OhneDieKopfzeilenSagtSieWasFehlt) {
     ASSERT_TRUE(Browserbuehne::oeffne(std::string(WIRKPULT_WEBSEITEN) + "/spiel", false).gut);
     EXPECT_TRUE(warteAufWert("self.crossOriginIsolated", "false"));
-    EXPECT_TRUE(warteAufWert("document.getElementById('wirkpult').hidden", "true"));
+    // The window goes, the message shows.
+    EXPECT_TRUE(warteAufWert("[getComputedStyle(document.getElementById('wirkpult')).display, "
+                             "getComputedStyle(document.getElementById('wirkpult-fehlt')).display]",
+                             "[\"none\",\"block\"]"));
     const auto text = werte("document.getElementById('wirkpult-fehlt').textContent");
     ASSERT_TRUE(text);
     for (const char* teil : {"Kopfzeilen", "Cross-Origin-Opener-Policy: same-origin",
