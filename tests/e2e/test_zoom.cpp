@@ -1,18 +1,13 @@
 // The zoom, typed into the field and stepped by the wheel, proved from the picture: every board
 // pixel shows the cell trunc(p / zoom), so the frame's cell column 0 is a black band ceil(zoom)
-// pixels wide and the square's left edge, cell column 50, starts at a pixel of its own.
+// pixels wide and the square's left edge, cell column 50, starts at a pixel of its own
+// (pruefeZoomstufe, shared with the web tests).
 #include <optional>
 
 #include "Sitzung.hpp"
 
 namespace e2e {
 namespace {
-
-struct Zoomstufe {
-    float zoom;
-    int band;                 // pixels of cell column 0
-    std::optional<int> kante; // first pixel of cell column 50, where it is on the picture
-};
 
 class Zoom : public SpielSitzung {
 protected:
@@ -26,29 +21,7 @@ protected:
 
     // Waits until the board is the game's first picture at the zoom, then checks band and edge.
     ::testing::AssertionResult zeigt(const std::string& wodurch, const Zoomstufe& s) {
-        Bild b;
-        auto ok = warte("zoom " + std::to_string(s.zoom) + " after " + wodurch, 5s, zeigtZellen(brett, s.zoom), &b);
-        if (!ok) return ok;
-        // Board row 250 shows a cell row away from the frame, and nothing lies in cell column 1.
-        int band = 0;
-        while (band < brettBreite && b.at(brettLinks + band, brettOben + 250) == schwarz) ++band;
-        if (band != s.band)
-            return ::testing::AssertionFailure()
-                   << "at zoom " << s.zoom << " the frame is " << band << " pixels wide, not " << s.band;
-        if (!s.kante) return ::testing::AssertionSuccess();
-        // A board row through the square's left edge where the cell left of the edge is clear.
-        const auto zelle = [&](int p) { return static_cast<std::int64_t>(static_cast<float>(p) / s.zoom); };
-        for (int py = 0; py < brettHoehe; ++py) {
-            const auto zeile = zelle(py);
-            if (zeile <= 50 || zeile >= 110 || brett.an(zelle(*s.kante - 1), zeile)) continue;
-            if (b.at(brettLinks + *s.kante, brettOben + py) != schwarz ||
-                b.at(brettLinks + *s.kante - 1, brettOben + py) != weiss)
-                return ::testing::AssertionFailure()
-                       << "at zoom " << s.zoom << " the square's left edge does not start at pixel " << *s.kante
-                       << " in board row " << py;
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "no board row shows the square's left edge alone";
+        return SpielSitzung::zeigt(wodurch, brett, s);
     }
 
     Zellen brett;

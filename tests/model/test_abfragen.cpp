@@ -102,8 +102,9 @@ TEST(Abfragen, KeyNamesAsALearnerWritesThem) {
     // One message for each unknown name, with the nearest real ones.
     const Zeilen m = meldungen.zeilen();
     ASSERT_EQ(m.size(), 3u) << ::testing::PrintToString(m);
-    EXPECT_EQ(m[0], "wirkpult: TasteGehalten(\"space\"): diesen Tastennamen gibt das Fenster nie, die Antwort ist immer "
-                    "false; gemeint ist wohl \"Space\"");
+    EXPECT_EQ(m[0],
+              "wirkpult: TasteGehalten(\"space\"): diesen Tastennamen gibt das Fenster nie, die Antwort ist immer "
+              "false; gemeint ist wohl \"Space\"");
     EXPECT_NE(m[1].find("TasteGehalten(\"Leertaste\")"), std::string::npos) << m[1];
     EXPECT_NE(m[1].find("\"Space\""), std::string::npos) << m[1];
     EXPECT_NE(m[2].find("TasteGetippt(\"Leer\")"), std::string::npos) << m[2];

@@ -157,11 +157,13 @@ std::int64_t Malflaeche::MausY() const noexcept { return innen_->mausY_.load(); 
 bool Malflaeche::MausGedrueckt() const noexcept { return innen_->knoepfe_.load() != 0; }
 
 std::string Malflaeche::Innen::gesuchteTaste(const std::string& name, const char* op) const {
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return std::string(1, static_cast<char>(name[0] - 'a' + 'A'));
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return std::string(1, static_cast<char>(name[0] - 'a' + 'A'));
     if (!tastenverzeichnis::gibt(name))
         melde(std::string("Tastenname:") + op + ":" + name,
-              std::string(op) + "(\"" + name + "\"): diesen Tastennamen gibt das Fenster nie, die Antwort ist immer false; " +
-                  "gemeint ist wohl " + tastenverzeichnis::vorschlag(name));
+              std::string(op) + "(\"" + name +
+                  "\"): diesen Tastennamen gibt das Fenster nie, die Antwort ist immer false; " + "gemeint ist wohl " +
+                  tastenverzeichnis::vorschlag(name));
     return name;
 }
 

@@ -251,4 +251,25 @@ Ergebnis warteAufBild(const Bildquelle& q, const std::string& was, std::chrono::
                             "; screen: " + q.sichere("warten"));
 }
 
+std::optional<std::string> pruefeZoomstufe(const Bild& b, const Zellen& brett, const Zoomstufe& s) {
+    int band = 0;
+    while (band < brettBreite && b.at(brettLinks + band, brettOben + 250) == schwarz) ++band;
+    if (band != s.band)
+        return "at zoom " + std::to_string(s.zoom) + " the frame is " + std::to_string(band) + " pixels wide, not " +
+               std::to_string(s.band);
+    if (!s.kante) return std::nullopt;
+    // A board row through the square's left edge where the cell left of the edge is clear.
+    const auto zelle = [&](int p) { return static_cast<std::int64_t>(static_cast<float>(p) / s.zoom); };
+    for (int py = 0; py < brettHoehe; ++py) {
+        const auto zeile = zelle(py);
+        if (zeile <= 50 || zeile >= 110 || brett.an(zelle(*s.kante - 1), zeile)) continue;
+        if (b.at(brettLinks + *s.kante, brettOben + py) != schwarz ||
+            b.at(brettLinks + *s.kante - 1, brettOben + py) != weiss)
+            return "at zoom " + std::to_string(s.zoom) + " the square's left edge does not start at pixel " +
+                   std::to_string(*s.kante) + " in board row " + std::to_string(py);
+        return std::nullopt;
+    }
+    return "no board row shows the square's left edge alone";
+}
+
 } // namespace e2e

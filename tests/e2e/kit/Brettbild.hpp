@@ -102,6 +102,18 @@ std::optional<std::string> vergleiche(const Bild& bild, const Zellen& zellen, fl
 // the differences in `warum`.
 Pruefung zeigtZellen(Zellen zellen, float zoom);
 
+// A zoom as the picture proves it: every board pixel shows the cell trunc(p / zoom), so the
+// frame's cell column 0 is a black band `band` pixels wide, and the square's left edge, cell
+// column 50, starts at pixel `kante`, where it is on the picture.
+struct Zoomstufe {
+    float zoom;
+    int band;
+    std::optional<int> kante;
+};
+// Empty when the picture (already known to show `brett` at s.zoom) has that band and edge, else
+// what differs. Board row 250 shows a cell row away from the frame, with nothing in cell column 1.
+std::optional<std::string> pruefeZoomstufe(const Bild& b, const Zellen& brett, const Zoomstufe& s);
+
 // Reads the board at zoom 1: the cell under every pixel. Empty when a pixel of the board area
 // is neither pure black nor pure white (then `grund` says which).
 std::optional<Zellen> leseZellen(const Bild& bild, std::string* grund = nullptr);

@@ -41,7 +41,21 @@ struct Tastenorte {
     KeyCode hoch = 0, runter = 0; // the arrow keys
 };
 
-class Buehne {
+// What the game bot needs of a stage: the keys by place, a key pressed and released, and a
+// wait for a picture. The X stage below is one; the browser's (tests/web) is another.
+class Spielbuehne {
+public:
+    virtual ~Spielbuehne() = default;
+    virtual const Tastenorte& tastenorte() const = 0;
+    virtual void druecke(KeyCode k) = 0;
+    // The key held down for `dauer`, repeating as a keyboard does, then released.
+    virtual void halte(KeyCode k, std::chrono::milliseconds dauer) = 0;
+    // (No default for `gefunden` in the overrides: a default argument comes from the static type.)
+    virtual Ergebnis warteAuf(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
+                              Bild* gefunden = nullptr) = 0;
+};
+
+class Buehne : public Spielbuehne {
 public:
     Buehne() = default;
     Buehne(const Buehne&) = delete;
@@ -98,7 +112,7 @@ public:
 
     // X input. Positions are window coordinates (pixels from the top-left of the window).
     void taste(KeyCode k);
-    void halte(KeyCode k, std::chrono::milliseconds dauer);
+    void halte(KeyCode k, std::chrono::milliseconds dauer) override;
     // A key or a pointer button down or up, for holding several at once.
     void taste(KeyCode k, bool unten);
     void knopf(unsigned knopf, bool unten);
@@ -114,6 +128,14 @@ public:
     void fokusAufFenster();
     // The window manager's close request: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
     void schliesseFenster();
+
+    // The bot's view of this stage: the keys by place, taste and warte.
+    const Tastenorte& tastenorte() const override { return orte; }
+    void druecke(KeyCode k) override { taste(k); }
+    Ergebnis warteAuf(const std::string& was, std::chrono::milliseconds frist, const Pruefung& passt,
+                      Bild* gefunden) override {
+        return warte(was, frist, passt, gefunden);
+    }
 
     // The game's wait status once it has ended within `frist`.
     std::optional<int> warteAufSpielende(std::chrono::milliseconds frist) { return spiel_.warteAufEnde(frist); }

@@ -71,12 +71,21 @@ class MitSpieler : public Basis, protected Spieler {
 protected:
     template <class... Argumente>
     explicit MitSpieler(Argumente&&... a)
-        : Basis(std::forward<Argumente>(a)...), Spieler(static_cast<Buehne&>(*this)) {}
+        : Basis(std::forward<Argumente>(a)...), Spieler(static_cast<Spielbuehne&>(*this)) {}
 
     ::testing::AssertionResult ersterStand(Bild* gefunden = nullptr) {
         return alsAssertion(Spieler::ersterStand(gefunden));
     }
     ::testing::AssertionResult zug(const Richtung& r) { return alsAssertion(Spieler::zug(r)); }
+    ::testing::AssertionResult runde(const std::vector<Richtung>& alle, bool deutsch) {
+        return alsAssertion(Spieler::runde(alle, deutsch));
+    }
+    ::testing::AssertionResult gehalten(const std::vector<Richtung>& alle, bool brettFokus) {
+        return alsAssertion(Spieler::gehalten(alle, brettFokus));
+    }
+    ::testing::AssertionResult zeigt(const std::string& wodurch, const Zellen& brett, const Zoomstufe& s) {
+        return alsAssertion(warteAufZoomstufe(*this, wodurch, brett, s));
+    }
     ::testing::AssertionResult spieleZuEnde(const std::vector<Richtung>& alle) {
         return alsAssertion(Spieler::spieleZuEnde(alle));
     }

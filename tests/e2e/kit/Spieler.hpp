@@ -25,7 +25,7 @@ struct Richtung {
 class Spieler {
 public:
     // Plays the game that runs on `buehne`, with the keys named by place there.
-    explicit Spieler(Buehne& buehne) : buehne_(buehne) {}
+    explicit Spieler(Spielbuehne& buehne) : buehne_(buehne) {}
 
     // The eight moves by the keys' places: under German the key left of X gives "Y".
     std::vector<Richtung> richtungen(bool deutsch) const;
@@ -38,6 +38,13 @@ public:
     // Presses the key of `r` and waits until the board shows the move, counting a catch when
     // the square lands on the circle (and then reading the circle's new place).
     Ergebnis zug(const Richtung& r);
+    // The key that gives "Z" (which moves nothing: the next move is the only one that shows),
+    // then every move once, round from (50, 50) back to it.
+    Ergebnis runde(const std::vector<Richtung>& alle, bool deutsch);
+    // The way a key took shows when it is held: with nothing focused every repeat is a key for
+    // the game, with the board focused only the press is. Holds a key towards the border from
+    // (50, 50) and checks that the square stops at the border, or moved one step.
+    Ergebnis gehalten(const std::vector<Richtung>& alle, bool brettFokus);
     // Steers the square onto the circle until five catches, then reads the time text.
     Ergebnis spieleZuEnde(const std::vector<Richtung>& alle);
     // Waits until the time label differs from the one in `vorher`.
@@ -62,8 +69,12 @@ public:
 private:
     Ergebnis warteAufZeittext();
 
-    Buehne& buehne_;
+    Spielbuehne& buehne_;
 };
+
+// Waits until the board shows `brett` at the zoom s.zoom, then checks its band and edge
+// (pruefeZoomstufe).
+Ergebnis warteAufZoomstufe(Spielbuehne& buehne, const std::string& wodurch, const Zellen& brett, const Zoomstufe& s);
 
 // Whether a move from `von` stays inside the game's bounds.
 bool erlaubt(Ort von, std::int64_t dx, std::int64_t dy);
