@@ -6,6 +6,7 @@
 #include "wirkpult/Ganzzahl.hpp"
 #include "wirkpult/Kreis.hpp"
 #include "wirkpult/Linie.hpp"
+#include "wirkpult/Meldung.hpp"
 #include "wirkpult/Mittelkreis.hpp"
 #include "wirkpult/Punkt.hpp"
 #include "wirkpult/Rechteck.hpp"
@@ -214,7 +215,19 @@ void Malflaeche::Innen::aendereAnOrt(const char* op, Geo& o, Aenderung aendern) 
     {
         Wache w(*this, op, true);
         if (!w) return;
-        const auto vorher = indexPasst() ? index_->rahmen(&o) : std::nullopt;
+        const bool passt = indexPasst();
+        const auto vorher = passt ? index_->rahmen(&o) : std::nullopt;
+        // A handle of a shape that a wipe or LoescheObjekt took away: the change is made, but
+        // the learner sees nothing of it; said once per call.
+        const auto gelistet = [&] {
+            return std::any_of(m.Objekte.begin(), m.Objekte.end(), [&](const auto& x) { return x.get() == &o; }) ||
+                   std::any_of(m.Klickbar.begin(), m.Klickbar.end(),
+                               [&](const auto& v) { return v && v->Objekt.get() == &o; });
+        };
+        if (!vorher && (passt || !gelistet()))
+            melde(std::string("nichtAufDemBrett:") + op,
+                  std::string(op) + ": diese Form liegt nicht (mehr) auf dem Brett, etwa nach Abwischen oder "
+                                    "LoescheObjekt; sie wird geaendert, zu sehen ist sie aber erst wieder nach Hinzu.");
         aendern();
         bewegt(w, o, vorher);
         zeige = m.Zeichnen.load();
