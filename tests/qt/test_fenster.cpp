@@ -337,4 +337,32 @@ TEST(Ende, SchliessenBeendetDenProzessMitNull) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+// Without a screen the program says in one German line what to do and ends with 1, instead of
+// Qt's English words and an abort.
+TEST(Ende, OhneBildschirmEineDeutscheZeileUndStatusEins) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows always has a screen for its programs";
+#else
+    for (const char* plattform : {"", "xcb"}) {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", plattform);
+        p.setProcessEnvironment(env);
+        p.start(WIRKPULT_ENDE_PROGRAMM, {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+        ASSERT_TRUE(p.waitForFinished(10000)) << plattform;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << plattform;
+        EXPECT_EQ(p.exitCode(), 1) << plattform;
+        const std::string fehler = p.readAllStandardError().toStdString();
+        EXPECT_EQ(fehler,
+                  "wirkpult: Kein Bildschirm, auf dem sich das Fenster oeffnen koennte: starte das Programm auf "
+                  "dem Desktop (aus einem Terminal dort oder per Doppelklick); zum Testen ohne Bildschirm gibt "
+                  "es einen virtuellen X-Server, etwa: xvfb-run ./programm\n")
+            << plattform;
+    }
+#endif
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Meldung.hpp"
@@ -32,6 +34,44 @@ Gehalten* gehalten = nullptr; // main thread only
 
 // A window is open (NewWirkpult has not returned yet).
 std::atomic<bool> offen{false};
+
+// What Qt says while the application is made waits until it stands: without a screen Qt ends
+// the process with a fatal English message of its own (and the status of an abort), where a
+// learner gets one German line of what to do and the status 1 instead.
+std::vector<std::pair<QtMsgType, QString>>* aufgeschoben = nullptr;
+
+void beimStart(QtMsgType art, const QMessageLogContext&, const QString& text) {
+    if (art != QtFatalMsg) {
+        aufgeschoben->emplace_back(art, text);
+        return;
+    }
+    melde("Bildschirm", "Kein Bildschirm, auf dem sich das Fenster oeffnen koennte: starte das Programm auf dem "
+                        "Desktop (aus einem Terminal dort oder per Doppelklick); zum Testen ohne Bildschirm gibt es "
+                        "einen virtuellen X-Server, etwa: xvfb-run ./programm");
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+QApplication& anwendung(int& argc, char** argv) {
+    std::vector<std::pair<QtMsgType, QString>> spaeter;
+    aufgeschoben = &spaeter;
+    const QtMessageHandler vorher = qInstallMessageHandler(beimStart);
+    auto* app = new QApplication(argc, argv);
+    qInstallMessageHandler(vorher);
+    aufgeschoben = nullptr;
+    for (const auto& [art, text] : spaeter) {
+        const QByteArray t = text.toLocal8Bit();
+        if (art == QtDebugMsg)
+            qDebug("%s", t.constData());
+        else if (art == QtInfoMsg)
+            qInfo("%s", t.constData());
+        else if (art == QtWarningMsg)
+            qWarning("%s", t.constData());
+        else
+            qCritical("%s", t.constData());
+    }
+    return *app;
+}
 
 } // namespace
 
@@ -67,7 +107,7 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     static char* argv[] = {name, nullptr};
     // Under Wayland the application is kept once made (see the end).
     static QApplication* bleibend = nullptr;
-    QApplication& app = bleibend ? *bleibend : *new QApplication(argc, argv);
+    QApplication& app = bleibend ? *bleibend : anwendung(argc, argv);
 
     gehalten = new Gehalten{baueWirkpult(), gehalten};
     Aufbau& a = gehalten->aufbau;
