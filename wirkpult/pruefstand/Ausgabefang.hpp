@@ -43,9 +43,10 @@ private:
     Ausgabefang() = default;
 
     std::mutex m_;
-    int nutzer_ = 0;
-    int datei_ = -1;
-    int frueher_ = -1; // the descriptor 1 had before
+    // (Where nothing captures, Windows' and the browser's half reads none of these.)
+    [[maybe_unused]] int nutzer_ = 0;
+    [[maybe_unused]] int datei_ = -1;
+    [[maybe_unused]] int frueher_ = -1; // the descriptor 1 had before
     bool speicher_ = true;
     bool dateien_ = true;
 };

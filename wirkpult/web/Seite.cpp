@@ -49,7 +49,7 @@ void imHauptfaden(std::function<void()> f) {
 
 // ---- the canvas --------------------------------------------------------------------------
 
-Brettansicht::Brett(std::shared_ptr<Malflaeche> mal) : mal_(std::move(mal)), anstoss_([this] { male(); }) {}
+Brettansicht::Brettansicht(std::shared_ptr<Malflaeche> mal) : mal_(std::move(mal)), anstoss_([this] { male(); }) {}
 
 void Brettansicht::Auffrischen() {
     verlangt_.store(true);
