@@ -16,7 +16,9 @@
 // The start. The routine starts on a thread of its own, as NewWirkpult starts it, at the first
 // call that needs it (any input, waiting or reading) or at Start(); until then Zufallsstart
 // can still fix the random numbers. The board object is handed over complete, with the
-// generator seeded (with the seed given, or with the time, as NewWirkpult does).
+// generator seeded: with the seed given, or with the time, as NewWirkpult does, unless a bench
+// that Zufallsstart seeded is alive (a second bench made without a seed, to build an expected
+// picture, then leaves the generator alone and the seeded bench's numbers repeat).
 //
 // Resting. Every input first waits until the routine and the board rest (Warte), then hands
 // the event to the event thread; every reading waits the same way first. So the steps of a

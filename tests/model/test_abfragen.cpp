@@ -110,4 +110,40 @@ TEST(Abfragen, KeyNamesAsALearnerWritesThem) {
     EXPECT_NE(m[2].find("TasteGetippt(\"Leer\")"), std::string::npos) << m[2];
 }
 
+// A teacher's second bench, made without Zufallsstart to build the expected picture, leaves the
+// numbers of the seeded bench alone.
+TEST(Abfragen, ABenchWithoutZufallsstartLeavesTheNumbersOfASeededBenchAlone) {
+    struct Wuerfel : TastaturInterface {
+        Wirkpult* wp;
+        std::vector<std::int64_t>* zahlen;
+        void TasteGedrueckt(const std::string&) override { zahlen->push_back(wp->Zufall(0, 1'000'000)); }
+    };
+    const auto bank = [](std::vector<std::int64_t>& zahlen) {
+        return [&zahlen](Wirkpult* wp) {
+            auto w = std::make_shared<Wuerfel>();
+            w->wp = wp;
+            w->zahlen = &zahlen;
+            wp->WillTasteninfo(w);
+        };
+    };
+    std::vector<std::int64_t> allein, gestoert, zweite;
+    {
+        Pruefstand stand(bank(allein));
+        stand.Zufallsstart(42);
+        for (int i = 0; i < 5; ++i) stand.Taste("Z");
+        stand.Warte();
+    }
+    {
+        Pruefstand stand(bank(gestoert));
+        stand.Zufallsstart(42);
+        for (int i = 0; i < 2; ++i) stand.Taste("Z");
+        Pruefstand soll(bank(zweite)); // no seed of its own
+        soll.Start();
+        soll.Warte();
+        for (int i = 0; i < 3; ++i) stand.Taste("Z");
+        stand.Warte();
+    }
+    EXPECT_EQ(gestoert, allein);
+}
+
 } // namespace

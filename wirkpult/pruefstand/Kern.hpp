@@ -75,6 +75,7 @@ struct Pruefstand::Teile {
     std::unique_ptr<Eingang> eingang; // the board's way in, as the window's mouse and keys feed it
     bool gestartet = false;
     std::optional<std::uint64_t> saat;
+    bool gesaet = false; // Zufallsstart was called
     std::chrono::milliseconds geduld = grundgeduld;
     std::int64_t ausgabeAb = -1; // -1: no capture
     Ausgabestrecken strecken;    // the routine's part of the capture

@@ -5,6 +5,7 @@
 #include "wirkpult/Pruefstand.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <new>
@@ -30,6 +31,10 @@ using ganz::i128;
 namespace {
 
 using namespace std::chrono_literals;
+
+// The benches alive that Zufallsstart seeded: while there is one, a bench started without a
+// seed leaves the process-wide generator as it is, so the seeded one's numbers repeat.
+std::atomic<int> gesaeteBaenke{0};
 
 // The longest way a drag takes step by step.
 constexpr i128 meisteZugschritte = 1024;
@@ -77,11 +82,14 @@ Pruefstand::~Pruefstand() {
     lasseAuslaufen(*teile_, kern_, frist);
     gibFrei(*teile_, *kern_, frist);
     Ausgabefang::eins().ab();
+    if (teile_->gesaet) gesaeteBaenke.fetch_sub(1);
 }
 
 // ---- the start ----------------------------------------------------------------------------
 
 void Pruefstand::Zufallsstart(std::uint64_t seed) {
+    if (!teile_->gesaet) gesaeteBaenke.fetch_add(1);
+    teile_->gesaet = true;
     if (teile_->gestartet)
         SaeeZufall(seed);
     else
@@ -92,7 +100,7 @@ void Pruefstand::Start() {
     Teile& t = *teile_;
     if (t.gestartet) return;
     Ruf ruf(t);
-    saeeZumStart(t.saat);
+    if (t.saat || gesaeteBaenke.load() == 0) saeeZumStart(t.saat);
     {
         // Before the thread exists, which may be done before this line would come after it.
         std::lock_guard l(kern_->m);
