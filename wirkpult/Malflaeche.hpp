@@ -168,9 +168,11 @@ public:
     // The topmost shape whose hit test contains cell (x, y) (the draggable entries' shapes lie
     // above the others, later ones above earlier ones), or nullptr.
     std::shared_ptr<Geo> ObjektBei(std::int64_t x, std::int64_t y) const;
-    // The paint layer: cells stamped onto the board until Abwischen, without a shape for each.
+    // The paint layer: cells stamped onto the board until Abwischen, without a shape for each: a
+    // cell, a line of cells, a filled circle around (mx, my) (a brush; radius 0 is one cell).
     void Male(std::int64_t x, std::int64_t y);
     void MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    void MaleKreis(std::int64_t mx, std::int64_t my, std::int64_t r);
     // false: additions are recorded, not shown; true: NeuZeichen, all of it in one repaint.
     void SetZeichnen(bool an);
     // 7 cells per byte less the blank column after the last one; 0 for "" (saturating).

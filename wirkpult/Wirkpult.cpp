@@ -62,6 +62,7 @@ void Wirkpult::Male(std::int64_t x, std::int64_t y) { Mal->Male(x, y); }
 void Wirkpult::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     Mal->MaleLinie(x1, y1, x2, y2);
 }
+void Wirkpult::MaleKreis(std::int64_t mx, std::int64_t my, std::int64_t r) { Mal->MaleKreis(mx, my, r); }
 void Wirkpult::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Wirkpult::StarteZeichnen() { Mal->SetZeichnen(true); }
 std::int64_t Wirkpult::Textlaenge(const std::string& text) const { return Mal->Textlaenge(text); }

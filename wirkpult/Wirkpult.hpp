@@ -92,6 +92,8 @@ public:
     // without a shape for each.
     void Male(std::int64_t x, std::int64_t y);
     void MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // A filled circle around (mx, my) stamped on the paint layer in one call: a brush.
+    void MaleKreis(std::int64_t mx, std::int64_t my, std::int64_t r);
     // Drawing off: shapes added from now on are recorded but not shown ...
     void StoppeZeichnen();
     // ... until this, which switches drawing on and shows the whole picture in one repaint.

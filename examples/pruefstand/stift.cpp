@@ -1,6 +1,7 @@
 // A teacher's test of the drawing program with the mouse (examples/zeichnen.cpp, built in
 // without its main): a stroke drawn with the left button held, nothing drawn while hovering or
-// with Shift held, the cell under the pointer in the bottom bar, and the right button wiping.
+// with Shift held, the cell under the pointer in the bottom bar, the right button wiping, and
+// the wheel the brush's size, not the zoom.
 #include <wirkpult/Pruefstand.hpp>
 #include <wirkpult/Wirkpult.hpp>
 
@@ -75,4 +76,22 @@ TEST(Stift, TheRightButtonWipesTheBoard) {
     // The pen goes on after the wipe.
     stand.Ziehen(100, 100, 100, 101);
     EXPECT_EQ(stand.Zellen(), (std::vector<Zelle>{{100, 100}, {100, 101}}));
+}
+
+TEST(Stift, TheWheelMakesTheBrushLargerAndDoesNotZoom) {
+    Pruefstand stand(lauf);
+    stand.Rad(2, 150, 150);
+    EXPECT_FLOAT_EQ(stand.Zoomfaktor(), 1.0f);
+    EXPECT_EQ(stand.TextLabel(), "x 150  y 150  Pinsel 2");
+    stand.Ziehen(150, 150, 156, 150);
+    // A stroke five cells thick, round at its start.
+    EXPECT_EQ(stand.AlsText(147, 147, 151, 153), ".....\n"
+                                                 "..###\n"
+                                                 ".####\n"
+                                                 ".####\n"
+                                                 ".####\n"
+                                                 "..###\n"
+                                                 ".....\n");
+    stand.Rad(-5, 150, 150);
+    EXPECT_EQ(stand.TextLabel(), "x 150  y 150");
 }

@@ -303,6 +303,10 @@ void Malflaeche::MaleLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     innen.stemple("MaleLinie", Linie(x1, y1, x2, y2));
 }
 
+void Malflaeche::MaleKreis(std::int64_t mx, std::int64_t my, std::int64_t r) {
+    innen_->stemple("MaleKreis", VollerMittelkreis(mx, my, r));
+}
+
 std::int64_t Malflaeche::Textlaenge(const std::string& text) {
     if (text.empty()) return 0;
     return ganz::saettige(ganz::i128{7} * static_cast<ganz::i128>(text.size()) - 1);
