@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Pult.hpp"
 #include "model/Mitschrift.hpp"
@@ -71,6 +73,26 @@ TEST_F(Einweg, TwoKeysOfOneNameKeepItHeldUntilTheLastIsUp) {
         EXPECT_FALSE(a.wp->TasteGehalten(f.name)) << f.name;
         EXPECT_EQ(gehoert(), (Zeilen{"+" + f.name, "-" + f.name}));
     }
+}
+
+// A listener that holds up the input for more than a second is told of, once: which kind it
+// is, and that the input waits meanwhile.
+TEST_F(Einweg, AListenerThatHoldsUpTheInputForLongIsToldOf) {
+    struct Trodler : TastaturInterface {
+        void TasteGedrueckt(const std::string&) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        }
+    };
+    mitschrift::Meldungen meldungen;
+    a.wp->WillTasteninfo(std::make_shared<Trodler>());
+    QTest::keyClick(w(), Qt::Key_X);
+    const auto m = meldungen.warteAuf(1, std::chrono::seconds(10));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(*m, "wirkpult: Ein Tastenhoerer (TasteGedrueckt) haelt den Ereignisfaden seit ueber einer Sekunde auf: "
+                  "solange er nicht zurueckkehrt, wartet jede weitere Taste und jeder Mausklick. Pause und Schleifen "
+                  "gehoeren in lauf; ein Hoerer sollte gleich zurueckkehren.");
+    a.faden->WarteLeer();
+    EXPECT_EQ(meldungen.anzahl(), 1u);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ void alsEingabe(const Malflaeche::Innen& m, F&& f) {
 // call then counts as refused.
 template <class F>
 bool ruf(const Malflaeche::Innen& m, const char* wo, F&& f) {
+    Aufpasser::Ruf aufgepasst(m.aufpasser_, wo);
     try {
         if constexpr (std::is_void_v<decltype(f())>) {
             f();

@@ -21,6 +21,7 @@
 
 #include "wirkpult/Bereich.hpp"
 #include "wirkpult/Malflaeche.hpp"
+#include "wirkpult/flaeche/Aufpasser.hpp"
 
 namespace wirkpult {
 
@@ -192,6 +193,8 @@ public:
     Bereich vorschau_;             // where the placing's preview was drawn
     Bereich neu_;                  // the cells changed since the last picture
     mutable std::mutex neuSperre_; // for neu_, besides sperre (the painting reads it)
+
+    mutable Aufpasser aufpasser_; // watches the listeners' calls (switched on by the window)
 
     bool tippSchlucken_ = false; // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;

@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 
 #include "wirkpult/Brettbau.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 namespace wirkpult {
 
@@ -25,6 +26,8 @@ Aufbau baueWirkpult() {
 
     a.wp = neuesBrett().release();
     const std::shared_ptr<Malflaeche> mal = a.wp->Mal;
+    // A listener that holds up the window's input for long is told of.
+    mal->innen().aufpasser_.an();
 
     a.eingang = std::make_shared<Eingang>(mal, [f = a.faden](std::function<void()> w) { f->Schicke(std::move(w)); });
     a.brett = new Brettansicht(mal, a.tor, a.eingang, umschalter);

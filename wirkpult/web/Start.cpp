@@ -13,6 +13,7 @@
 #include "wirkpult/Ereignisfaden.hpp"
 #include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 #include "Seite.hpp"
 #include "Tastenbenennung.hpp"
@@ -56,6 +57,8 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
 
     stand = new Seitenstand;
     stand->wp = neuesBrett().release();
+    // A listener that holds up the page's input for long is told of.
+    stand->wp->Mal->innen().aufpasser_.an();
     auto faden = std::make_shared<Ereignisfaden>();
     stand->brett = std::make_shared<web::Brettansicht>(stand->wp->Mal);
     stand->feld = std::make_shared<web::ZoomfeldAnbindung>();
