@@ -129,6 +129,27 @@ std::vector<std::string> naechste(std::string_view name) {
     return beste;
 }
 
+std::optional<std::string> zeichenname(char32_t c) {
+    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return std::string(1, static_cast<char>(c));
+    switch (c) {
+    case U'\'':
+    case U',':
+    case U'-':
+    case U'.':
+    case U'/':
+    case U'*':
+    case U'`':
+    case U';':
+    case U'+':
+    case U'=':
+    case U'[':
+    case U'\\':
+    case U']': return std::string(1, static_cast<char>(c));
+    default: return std::nullopt;
+    }
+}
+
 std::string vorschlag(std::string_view name) {
     const std::vector<std::string> namen = naechste(name);
     std::string s;

@@ -2,6 +2,7 @@
 // bench refuses any other name, and for a wrong one it finds those the writer probably meant.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ bool gibt(std::string_view name);
 // the wrong case gives the right one; anything else the names at the smallest edit distance,
 // with case ignored.
 std::vector<std::string> naechste(std::string_view name);
+
+// The name of a key by the character it produces without modifiers under the active layout,
+// as the window layers name the keys that have no fixed place: a letter (either case) is its
+// capital, a digit itself, the punctuation keys of the list their character; none for others.
+std::optional<std::string> zeichenname(char32_t c);
 
 // The nearest real names as a learner's message gives them: "\"Space\"", or "\"A\", \"B\"
 // oder \"C\"".

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "wirkpult/Tastenverzeichnis.hpp"
+
 namespace wirkpult {
 namespace {
 
@@ -52,30 +54,6 @@ const char* modifikatorOhneSeite(int key) {
     }
 }
 
-bool istZiffer(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-// The name of a key by the character it produces, if that character has one.
-std::optional<std::string> zeichenname(char32_t c) {
-    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-    if ((c >= U'A' && c <= U'Z') || istZiffer(c)) return std::string(1, static_cast<char>(c));
-    switch (c) {
-    case U'\'':
-    case U',':
-    case U'-':
-    case U'.':
-    case U'/':
-    case U'*':
-    case U'`':
-    case U';':
-    case U'+':
-    case U'=':
-    case U'[':
-    case U'\\':
-    case U']': return std::string(1, static_cast<char>(c));
-    default: return std::nullopt;
-    }
-}
-
 // Keypad digits (Num Lock on) are named by their place: the same names as the main block.
 bool istZiffernblockZiffer(const Tasteninfo& t) { return t.keypad && t.qtKey >= Qt::Key_0 && t.qtKey <= Qt::Key_9; }
 
@@ -85,7 +63,7 @@ std::optional<std::string> tastenname(const Tasteninfo& t) {
     // A keypad key by the digit or character of its place, before Qt's reading of it, which
     // follows Num Lock (keypad 8 is Up with Num Lock off). Keypad Enter has none: by its key.
     if (t.keypad) {
-        if (auto n = zeichenname(t.zeichen)) return n;
+        if (auto n = tastenverzeichnis::zeichenname(t.zeichen)) return n;
     }
     if (auto n = lagename(t.qtKey)) return n;
     if (const char* m = modifikatorOhneSeite(t.qtKey)) {
@@ -93,10 +71,10 @@ std::optional<std::string> tastenname(const Tasteninfo& t) {
         return std::string(seite ? seite : m);
     }
     if (istZiffernblockZiffer(t)) return std::string(1, static_cast<char>(t.qtKey));
-    if (t.zeichen != 0) return zeichenname(t.zeichen);
+    if (t.zeichen != 0) return tastenverzeichnis::zeichenname(t.zeichen);
     // No layout information: Qt's code of a Latin key is its (upper-case) character. Under
     // Shift that is the shifted symbol, which mostly has no name; only synthetic events get here.
-    if (t.qtKey > 0 && t.qtKey < 0x7f) return zeichenname(static_cast<char32_t>(t.qtKey));
+    if (t.qtKey > 0 && t.qtKey < 0x7f) return tastenverzeichnis::zeichenname(static_cast<char32_t>(t.qtKey));
     return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "wirkpult/Tastenverzeichnis.hpp"
+
 namespace wirkpult::web {
 
 namespace {
@@ -73,28 +75,6 @@ std::optional<std::string> funktionstaste(std::string_view code) {
     return std::string(code);
 }
 
-// The name of a key by the character it gives, if that character has one.
-std::optional<std::string> zeichenname(char32_t c) {
-    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-    if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return std::string(1, static_cast<char>(c));
-    switch (c) {
-    case U'\'':
-    case U',':
-    case U'-':
-    case U'.':
-    case U'/':
-    case U'*':
-    case U'`':
-    case U';':
-    case U'+':
-    case U'=':
-    case U'[':
-    case U'\\':
-    case U']': return std::string(1, static_cast<char>(c));
-    default: return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::optional<std::string> tastenname(std::string_view code, char32_t zeichen) {
@@ -106,7 +86,7 @@ std::optional<std::string> tastenname(std::string_view code, char32_t zeichen) {
         if (beginntMit(code, vorn) && code.size() == vorn.size() + 1 && code.back() >= '0' && code.back() <= '9')
             return std::string(1, code.back());
     }
-    if (zeichen != 0) return zeichenname(zeichen);
+    if (zeichen != 0) return tastenverzeichnis::zeichenname(zeichen);
     // No character known: the key's place on a US keyboard.
     if (beginntMit(code, "Key") && code.size() == 4 && code[3] >= 'A' && code[3] <= 'Z') return std::string(1, code[3]);
     if (auto z = suche(usZeichen, code)) return std::string(*z);
