@@ -1,25 +1,15 @@
 // A ball that bounces off the board's edges, 50 pictures a second, with the bounces counted in
-// the bottom bar. Space stops and starts it.
+// the bottom bar. Space stops and starts it: the loop asks in each round whether it was pressed
+// since the last round, so even a tap between two rounds counts.
 #include <wirkpult/Wirkpult.hpp>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
 using namespace wirkpult;
 
-// Heard on the event thread; the routine's loop reads the flag on its own thread.
-struct Schalter : TastaturInterface {
-    std::atomic<bool> angehalten{false};
-    void TasteGedrueckt(const std::string& name) override {
-        if (name == "Space") angehalten = !angehalten;
-    }
-};
-
 void lauf(Wirkpult* wp) {
-    auto schalter = std::make_shared<Schalter>();
-    wp->WillTasteninfo(schalter);
     wp->NeuerText(10, 20, "Leertaste: anhalten und weiter");
+    bool angehalten = false;
 
     const std::int64_t r = 15;
     std::int64_t x = 30, y = 60, dx = 3, dy = 2, abpraller = 0;
@@ -28,7 +18,8 @@ void lauf(Wirkpult* wp) {
     wp->StarteUhr();
     for (;;) {
         wp->Pause(20);
-        if (schalter->angehalten) continue;
+        if (wp->TasteGetippt("Space")) angehalten = !angehalten;
+        if (angehalten) continue;
         x += dx;
         y += dy;
         if (x <= 1 || x + 2 * r >= 398) dx = -dx, ++abpraller;
