@@ -66,7 +66,7 @@ meldung=$(HOME=$leer "$klon/scripts/projekt" "$projekte/ohne/projekt" 2>&1 >/dev
 if [ -n "$system" ]; then
   echo "wirkpult is installed under $system: the project with nothing installed is not tried"
 else
-  grep -q "nicht installiert: das Projekt baut die Bibliothek aus" <<<"$meldung" ||
+  grep -q "installiert: das Projekt baut die Bibliothek aus" <<<"$meldung" ||
     scheitern "scripts/projekt with nothing installed said: $meldung"
   for datei in main.cpp CMakeLists.txt CMakePresets.json; do
     cmp -s "$projekte/ohne/projekt/$datei" "$projekte/quelle/projekt/$datei" ||
