@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built project into a fresh prefix, checks the installed headers (each compiles
 # on its own, none of the library's inner ones is there), then builds and runs an outside
-# program against it, once through the CMake package and once through pkg-config.
+# program against it, once through the CMake package and once through pkg-config, and against
+# this source tree with add_subdirectory.
 set -euo pipefail
 bau=$1; quelle=$2
 tmp=$(mktemp -d)
@@ -30,6 +31,7 @@ for raum in qt flaeche pruefstand; do
   if [[ -e "$koepfe/$raum" ]]; then echo "the headers of $raum/ got installed" >&2; exit 1; fi
 done
 "$quelle/eigenes.sh" "$tmp/prefix" "$tmp/prefix/lib/pkgconfig" "$tmp"
+"$quelle/eigenes.sh" --quelle "$quelle/../.." "$tmp"
 if grep -rq -E '#\s*include\s*<Q' "$tmp/prefix/include"; then
   echo "an installed header includes Qt" >&2; exit 1
 fi

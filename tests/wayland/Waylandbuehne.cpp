@@ -29,6 +29,17 @@ std::string findeEintrag(const std::string& ordner, const std::function<bool(con
 
 } // namespace
 
+std::string programmPfad(const std::string& gebaut) {
+    const char* kopien = std::getenv("WIRKPULT_PROGRAMME");
+    if (!kopien || !*kopien) return gebaut;
+    return (std::filesystem::path(kopien) / std::filesystem::path(gebaut).filename()).string();
+}
+
+std::string ablageOrdner(const std::string& gebaut) {
+    const char* ordner = std::getenv("WIRKPULT_WAYLAND_ABLAGE");
+    return ordner && *ordner ? ordner : gebaut;
+}
+
 e2e::Bild lesePpm(const std::string& daten) {
     std::istringstream ein(daten);
     std::string art;

@@ -27,6 +27,14 @@ using Uhr = std::chrono::steady_clock;
 
 using e2e::Mitschrift;
 
+// Where a program the tests start lies: at `gebaut`, the path the build gave it, or, when the
+// environment names a folder in WIRKPULT_PROGRAMME, at its copy of the same file name there
+// (als-nutzer's, for a build tree that the test's user cannot read).
+std::string programmPfad(const std::string& gebaut);
+// The folder for logs and screenshots: the one WIRKPULT_WAYLAND_ABLAGE names (als-nutzer sets
+// it), else `gebaut`.
+std::string ablageOrdner(const std::string& gebaut);
+
 // A screenshot in the PPM form that grim writes (P6, 8 bits); empty (breite 0) when the data
 // is none.
 e2e::Bild lesePpm(const std::string& daten);

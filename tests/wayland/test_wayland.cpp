@@ -25,11 +25,11 @@ class Wayland : public ::testing::Test, protected Waylandbuehne {
 protected:
     void SetUp() override {
         std::string warum;
-        ASSERT_TRUE(starte(std::string(WIRKPULT_WAYLAND_ABLAGE) + "/" +
+        ASSERT_TRUE(starte(ablageOrdner(WIRKPULT_WAYLAND_ABLAGE) + "/" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                            warum))
             << "sway did not start: " << warum;
-        ASSERT_TRUE(alsAssertion(starteGeraete(WIRKPULT_WAYLAND_GERAETE)));
+        ASSERT_TRUE(alsAssertion(starteGeraete(programmPfad(WIRKPULT_WAYLAND_GERAETE))));
     }
     void TearDown() override {
         if (HasFailure())
@@ -67,7 +67,7 @@ Waylandbuehne::Pruefung zeigtStand(e2e::Ort quadrat, e2e::Ort& kreis) {
 }
 
 TEST_F(Wayland, SpielZiehtMitTastenUndEndetMitNull) {
-    ASSERT_TRUE(starteMitFokus(WIRKPULT_SPIEL, "wirkpult-spiel"));
+    ASSERT_TRUE(starteMitFokus(programmPfad(WIRKPULT_SPIEL), "wirkpult-spiel"));
     e2e::Ort quadrat{50, 50};
     e2e::Ort kreis;
     ASSERT_TRUE(alsAssertion(warte("the first picture of the game", 10s, zeigtStand(quadrat, kreis))));
@@ -107,7 +107,7 @@ struct Tastenfall {
 // whatever Shift, the layout of the moment. The cases run in turn on one board, so the map
 // it names by follows every change of the compositor's.
 TEST_F(Wayland, TastennamenNachPlatzUndLayout) {
-    ASSERT_TRUE(starteMitFokus(WIRKPULT_WAYLAND_HOERER, "wayland-hoerer"));
+    ASSERT_TRUE(starteMitFokus(programmPfad(WIRKPULT_WAYLAND_HOERER), "wayland-hoerer"));
     // evdev codes: 2 the key of 1, 4 of 3, 21 right of T, 44 left of X, 42 left Shift,
     // 57 the space bar, 71 keypad 7.
     const std::vector<Tastenfall> faelle = {
@@ -147,7 +147,7 @@ TEST_F(Wayland, TastennamenNachPlatzUndLayout) {
 // Clicks reach the board's pointer listeners with the cell under the pointer: the board's
 // top-left cell is at (4, 4) of the window, which sits at the output's corner.
 TEST_F(Wayland, ZeigerklickErreichtDasBrett) {
-    ASSERT_TRUE(starteMitFokus(WIRKPULT_WAYLAND_HOERER, "wayland-hoerer"));
+    ASSERT_TRUE(starteMitFokus(programmPfad(WIRKPULT_WAYLAND_HOERER), "wayland-hoerer"));
     ASSERT_TRUE(alsAssertion(klick(4 + 100, 4 + 150, "button1")));
     EXPECT_EQ(gehoert("Knopf"), "Links 100 150");
     ASSERT_TRUE(alsAssertion(klick(4 + 399, 4 + 499, "button3")));
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     {
         wayland::Waylandbuehne probe;
         std::string warum;
-        if (!probe.starte(std::string(WIRKPULT_WAYLAND_ABLAGE) + "/probe", warum)) {
+        if (!probe.starte(wayland::ablageOrdner(WIRKPULT_WAYLAND_ABLAGE) + "/probe", warum)) {
             std::cout << "SKIPPED: sway cannot start on this machine: " << warum << std::endl;
             return 77;
         }
