@@ -191,9 +191,10 @@ public:
     // Wheel notches with the pointer on cell (x, y); they reach the board over its area only.
     // Positive: turned away from the user. One wheel message each: the listeners hear it with
     // the cell under the pointer, then the zoom takes a step, "minus" for a positive notch, as
-    // the window's wheel zooms; so the next notch may lie over another cell. Beyond 1024
-    // notches the last message carries all the rest (one zoom step, which changes nothing by
-    // then: the zoom stops at its ends). 0: nothing happens.
+    // the window's wheel zooms (unless the routine took the wheel: EigenesRad); so the next
+    // notch may lie over another cell. Beyond 1024 notches the last message carries all the
+    // rest (one zoom step, which changes nothing by then: the zoom stops at its ends). 0:
+    // nothing happens.
     void Rad(std::int64_t schritte, std::int64_t x, std::int64_t y);
     // A tap on cell (x, y): the pointer goes there, the primary button is pressed and released.
     void Tippen(std::int64_t x, std::int64_t y);

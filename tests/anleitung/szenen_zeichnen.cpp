@@ -1,8 +1,32 @@
-// The guide's picture of examples/zeichnen.cpp: a square spiral drawn with the left button held,
-// the pointer moved five cells at a time.
+// The guide's pictures of examples/zeichnen.cpp: a square spiral drawn with the left button held,
+// the pointer moved five cells at a time; and two strokes with two brush sizes, the brush grown
+// by the wheel between them.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "Szene.hpp"
+
+namespace {
+
+// A stroke with the left button along the corners given, the pointer moved about five cells at
+// a time along each side, as a hand draws.
+void strich(wirkpult::Pruefstand& stand, std::initializer_list<std::pair<std::int64_t, std::int64_t>> ecken) {
+    auto [x, y] = *ecken.begin();
+    stand.MausDruecken(x, y);
+    for (auto [zx, zy] : ecken) {
+        const std::int64_t schritte = std::max<std::int64_t>(1, std::max(std::abs(zx - x), std::abs(zy - y)) / 5);
+        for (std::int64_t i = 1; i <= schritte; ++i)
+            stand.MausBewegen(x + (zx - x) * i / schritte, y + (zy - y) * i / schritte);
+        x = zx;
+        y = zy;
+    }
+    stand.MausLoslassen(x, y);
+}
+
+} // namespace
 
 std::vector<anleitung::Szene> anleitung::szenen() {
     return {
@@ -21,5 +45,14 @@ std::vector<anleitung::Szene> anleitung::szenen() {
                  stand.MausLoslassen(x, y);
              },
          .leiste = "x 280  y 340"},
+        {.name = "zeichnen-pinsel",
+         .spiele =
+             [](wirkpult::Pruefstand& stand) {
+                 stand.Rad(1, 60, 420); // the routine took the wheel: the brush grows, the zoom stays
+                 strich(stand, {{60, 420}, {340, 420}});
+                 stand.Rad(4, 60, 150);
+                 strich(stand, {{60, 150}, {130, 350}, {200, 200}, {270, 350}, {340, 150}});
+             },
+         .leiste = "x 340  y 150  Pinsel 5"},
     };
 }

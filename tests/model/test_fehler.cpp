@@ -92,6 +92,8 @@ TEST_F(FehlerBrett, NullptrIsIgnoredWithOneMessagePerOperation) {
         {"VerschiebeObjektNach", [&] { wp->VerschiebeObjektNach(nullptr, 1, 2); }},
         {"NeuesElementHinzu", [&] { EXPECT_EQ(wp->NeuesElementHinzu("n", nullptr), nullptr); }},
         {"WillTasteninfo", [&] { wp->WillTasteninfo(nullptr); }},
+        {"AendereText", [&] { wp->AendereText(nullptr, "neu"); }},
+        {"WillMausinfo", [&] { wp->WillMausinfo(nullptr); }},
     };
     for (const auto& [op, ruf] : faelle) {
         ruf();
@@ -220,7 +222,8 @@ TEST_F(FehlerZug, AnInteractiveShapeAskedForInAListenerSaysWhyItGivesNullptr) {
     EXPECT_EQ(f->k, nullptr);
     const Zeilen z = meldungen.nimm();
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_NE(z[0].find("NeuerKreisInteraktiv in einem Tasten- oder Maus-Empfaenger gibt nullptr"), std::string::npos);
+    EXPECT_EQ(z[0], "wirkpult: NeuerKreisInteraktiv in einem Tasten- oder Maus-Empfaenger gibt nullptr: die Form "
+                    "wartet auf die Maus, deren Eingabe erst nach diesem Empfaenger kommt. Ruf sie in lauf auf.");
 }
 
 // ---- the painting's snapshot --------------------------------------------------------------

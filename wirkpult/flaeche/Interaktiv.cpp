@@ -47,7 +47,7 @@ std::shared_ptr<T> Malflaeche::Innen::platziere(Platzart art, const char* op) {
     if (eingabeTiefe > 0) {
         melde(std::string("Platzieren:") + op,
               std::string(op) + " in einem Tasten- oder Maus-Empfaenger gibt nullptr: die Form wartet auf die "
-                                "Maus, deren Eingabe erst nach diesem Empfaenger kommt. Rufe es in lauf auf.");
+                                "Maus, deren Eingabe erst nach diesem Empfaenger kommt. Ruf sie in lauf auf.");
         return nullptr;
     }
     auto p = std::make_shared<Platzierung>(art);
