@@ -773,6 +773,7 @@ TEST(Ende, StdExitAusDerRoutineEinemHoererOderEinemFadenEndetMitSeinemStatus) {
             EXPECT_TRUE(l.mit(7)) << l.wie() << ": " << l.status() << "\n" << err;
             EXPECT_EQ(l.ausgabe(), worte[art[i]]) << l.wie();
             EXPECT_FALSE(sanitizerMeldung(err)) << l.wie() << "\n" << err;
+            EXPECT_EQ(err.find("QObject"), std::string::npos) << l.wie() << ": Qt's words at the end\n" << err;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QtGlobal>
 
 #include <chrono>
 #include <condition_variable>
@@ -82,6 +83,9 @@ void haltAn() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     z.cv.wait_for(l, geduld, [&z] { return z.phase == Phase::Geparkt; });
+    // What Qt's statics say as they go on this thread (objects of the main thread's, timers
+    // they cannot stop from here) is of no use to a learner whose program ends as asked.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 Wache::~Wache() {
