@@ -14,6 +14,9 @@ namespace wirkpult {
 namespace {
 // How long a release waits for the press of a repetition behind it.
 constexpr std::chrono::milliseconds wiederholungsPause{25};
+// How long a key is held at least before the window system repeats it (its repeat delay is
+// some 200 to 600 ms).
+constexpr std::chrono::milliseconds wiederholungsBeginn{100};
 } // namespace
 
 bool Umschalter::IstKurzwahltaste(int qtKey) noexcept {
@@ -78,11 +81,20 @@ std::uint32_t ortVon(const QKeyEvent& e) {
 
 bool Tastatur::istWiederholung(QObject* ziel, const QKeyEvent& e) {
     if (ziel != brett_) return e.isAutoRepeat();
-    const bool paar = eingabeplattform::wiederholungAlsPaar() && losgelassen_.gueltig &&
+    // A repetition's pair comes only for a key held past the window system's repeat delay: a
+    // key pressed again just after a quick tap (a test's keys, whose server time may stand
+    // still meanwhile) carries the release's timestamp too, and is a press of its own.
+    const bool paar = eingabeplattform::wiederholungAlsPaar() && losgelassen_.gueltig && losgelassen_.lange &&
                       e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
                       e.nativeScanCode() == losgelassen_.code;
     losgelassen_.gueltig = false;
-    return e.isAutoRepeat() || paar;
+    const bool wiederholung = e.isAutoRepeat() || paar;
+    const std::uint32_t ort = ortVon(e);
+    if (!wiederholung) {
+        std::erase_if(unten_, [ort](const Unten& u) { return u.ort == ort; });
+        unten_.push_back({ort, std::chrono::steady_clock::now()});
+    }
+    return wiederholung;
 }
 
 Zustellung Tastatur::zustellung(QObject* ziel, const QKeyEvent& e) const {
@@ -111,7 +123,14 @@ void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
 }
 
 void Tastatur::los(QObject* ziel, const QKeyEvent& e) {
-    if (ziel == brett_) losgelassen_ = {true, e.timestamp(), e.key(), e.nativeScanCode()};
+    if (ziel == brett_) {
+        const std::uint32_t ort = ortVon(e);
+        const auto u = std::find_if(unten_.begin(), unten_.end(), [ort](const Unten& x) { return x.ort == ort; });
+        const bool lange = u != unten_.end() && std::chrono::steady_clock::now() - u->seit >= wiederholungsBeginn;
+        // (The entry stays: a repetition's release looks like a real one, and the press behind it
+        // keeps the key's first press time; a new press starts it anew.)
+        losgelassen_ = {true, e.timestamp(), e.key(), e.nativeScanCode(), lange};
+    }
     if (e.isAutoRepeat()) return;
     const std::uint32_t ort = ortVon(e);
     if (!eingang_->TasteUnten(ort)) return;

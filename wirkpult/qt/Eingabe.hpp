@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -79,7 +80,14 @@ private:
         quint64 zeit = 0;
         int taste = 0;
         quint32 code = 0;
-    } losgelassen_; // the board's last key release, to tell auto-repeats from new presses
+        bool lange = false; // the key was held long enough to repeat
+    } losgelassen_;         // the board's last key release, to tell auto-repeats from new presses
+    // The board's keys as last pressed anew, and since when: only a key held for a while repeats.
+    struct Unten {
+        std::uint32_t ort;
+        std::chrono::steady_clock::time_point seit;
+    };
+    std::vector<Unten> unten_;
     struct Warten {
         std::uint32_t ort;
         std::uint64_t zug;
