@@ -121,7 +121,7 @@ void fangeAbstuerzeAb() {
     struct sigaction neu {};
     neu.sa_handler = beiAbsturz;
     sigemptyset(&neu.sa_mask);
-    neu.sa_flags = SA_ONSTACK; // on the thread's Notstapel, if it has one
+    neu.sa_flags = SA_ONSTACK; // on the thread's Notstapel (Absturz.hpp), if it has one
     for (std::size_t i = 0; i < std::size(absturzSignale); ++i) {
         ::sigaction(absturzSignale[i], nullptr, &vorherige[i]); // first: the handler may come at once
         ::sigaction(absturzSignale[i], &neu, nullptr);
@@ -218,51 +218,6 @@ void Ausgabefang::erlaube(bool speicher, bool dateien) {
     std::lock_guard l(m_);
     speicher_ = speicher;
     dateien_ = dateien;
-}
-
-// ---- the crash handler's stack ------------------------------------------------------------------
-
-namespace {
-
-class Notstapel {
-public:
-    Notstapel() {
-        stack_t jetzt{};
-        if (::sigaltstack(nullptr, &jetzt) != 0 || !(jetzt.ss_flags & SS_DISABLE)) return;
-        // Far more than the handler needs; SIGSTKSZ is not a constant everywhere.
-        const std::size_t groesse = std::max<std::size_t>(static_cast<std::size_t>(SIGSTKSZ), 64 * 1024);
-        speicher_ = std::malloc(groesse);
-        if (!speicher_) return;
-        stack_t neu{};
-        neu.ss_sp = speicher_;
-        neu.ss_size = groesse;
-        if (::sigaltstack(&neu, nullptr) != 0) {
-            std::free(speicher_);
-            speicher_ = nullptr;
-        }
-    }
-    ~Notstapel() {
-        stack_t jetzt{};
-        if (!speicher_ || ::sigaltstack(nullptr, &jetzt) != 0) return; // unknown: it may still be in use
-        if (jetzt.ss_sp == speicher_) {
-            stack_t aus{};
-            aus.ss_flags = SS_DISABLE;
-            ::sigaltstack(&aus, nullptr);
-        }
-        std::free(speicher_);
-    }
-    Notstapel(const Notstapel&) = delete;
-    Notstapel& operator=(const Notstapel&) = delete;
-
-private:
-    void* speicher_ = nullptr;
-};
-
-} // namespace
-
-void gibNotstapel() {
-    thread_local Notstapel stapel;
-    (void)stapel;
 }
 
 } // namespace wirkpult

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "wirkpult/Absturz.hpp"
 #include "wirkpult/Brettbild.hpp"
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Ganzzahl.hpp"
@@ -42,6 +43,9 @@ std::ostream& operator<<(std::ostream& o, const Zelle& z) { return o << '(' << z
 // ---- building and ending ----------------------------------------------------------------
 
 Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile_(std::make_unique<Teile>()) {
+    // A crash of the routine fails the test with the window's message; before the capture of
+    // standard output, whose crash handler hands this one the signal after its own work.
+    absturz::fangeAb();
     Teile& t = *teile_;
     t.routine = std::move(routine);
     t.wp = neuesBrett();
@@ -63,7 +67,6 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
                                           [&t, k = kern_](std::function<void()> f) { schickeAn(t, k, std::move(f)); });
     // The event thread's id, to tell its sleeps from the routine's.
     schicke([k = kern_] {
-        gibNotstapel();
         std::lock_guard l(k->m);
         k->ereignisFaden = std::this_thread::get_id();
     });
@@ -101,7 +104,7 @@ void Pruefstand::Start() {
     }
     try {
         t.faden = std::thread([k = kern_, f = t.routine, wp = t.wp.get()] {
-            gibNotstapel();
+            absturz::gibNotstapel();
             {
                 std::lock_guard l(k->m);
                 k->routineFaden = std::this_thread::get_id();
