@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -19,6 +23,17 @@
 namespace {
 
 using wirkpult::absturz::Art;
+
+// Wine (8.0) cannot hand a stack that ran over to any handler of the program: it needs more
+// room for the exception than the stack has left, and ends the thread without a word. Windows
+// itself leaves the filter the room that SetThreadStackGuarantee asked for.
+bool unterWine() {
+#ifdef _WIN32
+    return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
 
 // The line of the helper's source that carries "Absturzstelle: <art>", 0 if none does.
 int zeileDerStelle(const std::string& art) {
@@ -67,6 +82,7 @@ TEST(Absturz, EachKindEndsTheProgramWithOneMessageNamingTheKindFunctionFileAndLi
     ASSERT_TRUE(ordner.isValid());
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.art);
+        if (f.erwartet == Art::Stapel && unterWine()) continue;
         const std::string datei = ordner.filePath(QString::fromLatin1(f.art)).toStdString();
         lauf::Lauf l(WIRKPULT_ABSTURZ_PROGRAMM, {f.art}, datei + ".err", datei + ".out");
         ASSERT_TRUE(l.gestartet()) << l.wie();
