@@ -246,6 +246,9 @@ TEST(PruefstandAusgabe, WhatARoutinePrintedBeforeItCrashedTheProcessStillReaches
         const bool abgestuerzt = WIFSIGNALED(k.status) ||
                                  (WIFEXITED(k.status) && WEXITSTATUS(k.status) != 0 && WEXITSTATUS(k.status) != 99);
         EXPECT_TRUE(abgestuerzt) << "status " << k.status;
+        // UndefinedBehaviorSanitizer stops a null dereference itself, with _exit: no handler
+        // of the process sees that end.
+        if (std::string(f.art) == "nullptr" && WIRKPULT_UNTER_ASAN) continue;
         EXPECT_NE(k.ausgabe.find("vor der Bank\nvor dem Absturz\n"), std::string::npos) << k.ausgabe;
         if (std::string(f.art) == "exit") {
             EXPECT_NE(k.ausgabe.find("ohne Zeilenende"), std::string::npos);
