@@ -79,9 +79,8 @@
 // German message on standard error, its kind and the learner's place (Absturz.hpp). Benches
 // that overlap in time share one capture, each with its own calls; other redirections of
 // descriptor 1 must nest with it (begin after the bench and end before it, or the other way
-// round). Where nothing can take the output, and on Windows,
-// there is no capture: the output goes on as it comes, Ausgabe() stays empty, and a message
-// says so.
+// round). Where nothing can take the output, and on Windows, there is no capture: the output
+// goes on as it comes, Ausgabe() stays empty, and a message says so.
 //
 // Comparing. Vergleiche holds the board, or a part of it, against the cells it should hold.
 // On a difference it writes one PNG, vergleich-<name>.png, into the folder that the
