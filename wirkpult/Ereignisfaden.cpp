@@ -1,5 +1,6 @@
 #include "Ereignisfaden.hpp"
 
+#include "Absturz.hpp"
 #include "Meldung.hpp"
 
 namespace wirkpult {
@@ -33,6 +34,8 @@ void Ereignisfaden::WarteLeer() {
 bool Ereignisfaden::ImFaden() const { return std::this_thread::get_id() == faden_.get_id(); }
 
 void Ereignisfaden::lauf() {
+    // Listeners run here: a recursion without end in one is told as well.
+    absturz::gibNotstapel();
     std::unique_lock l(sperre_);
     for (;;) {
         wecker_.wait(l, [this] { return ende_ || !schlange_.empty(); });

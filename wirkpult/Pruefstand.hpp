@@ -77,11 +77,12 @@
 // standard output, in order, so nothing is lost, only delayed; a process that dies before (a
 // crash of the routine: a bad pointer, a recursion without end, abort, an uncaught exception;
 // or std::exit) still writes on first what had reached the descriptor (what stdio still
-// buffered is lost to a crash). Benches that overlap in time share one capture, each with its
-// own calls; other redirections of descriptor 1 must nest with it (begin after the bench and
-// end before it, or the other way round). Where nothing can take the output, and on Windows,
-// there is no capture: the output goes on as it comes, Ausgabe() stays empty, and a message
-// says so.
+// buffered is lost to a crash), and a crash then ends the test program with the window's
+// German message on standard error, its kind and the learner's place (Absturz.hpp). Benches
+// that overlap in time share one capture, each with its own calls; other redirections of
+// descriptor 1 must nest with it (begin after the bench and end before it, or the other way
+// round). Where nothing can take the output, and on Windows, there is no capture: the output
+// goes on as it comes, Ausgabe() stays empty, and a message says so.
 //
 // Comparing. Vergleiche holds the board, or a part of it, against the cells it should hold.
 // On a difference it writes one PNG, vergleich-<name>.png, into the folder that the

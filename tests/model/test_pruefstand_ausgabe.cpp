@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "model/Bankhilfen.hpp"
+#include "tests/Sanitizerlauf.hpp"
+#include "wirkpult/Absturz.hpp"
 #include "wirkpult/pruefstand/Ausgabefang.hpp"
 #include "wirkpult/Pruefstand.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -127,16 +130,31 @@ int ohneEnde(int n) {
     return tiefer ? ohneEnde(n + 1) + platz[0] : 0;
 }
 
+// A learner's listener that reads the radius of the nullptr an interactive shape gives there.
+class Nullhoerer : public TastaturInterface {
+public:
+    explicit Nullhoerer(Wirkpult* wp) : wp_(wp) {}
+    void TasteGedrueckt(const std::string&) override {
+        auto k = wp_->NeuerKreisInteraktiv();
+        std::printf("Radius %lld\n", static_cast<long long>(k->Radius));
+    }
+
+private:
+    Wirkpult* wp_;
+};
+
 // The child's part: the routine prints, then ends the process the way art names, while the
-// bench lives.
+// bench lives ("nullptr": a key's listener does, after the routine).
 [[noreturn]] void stuerzeAb(const std::string& art) {
     // Line by line, as standard output on a terminal: the learner's line has left stdio when
     // the crash comes (what stdio still holds, no crash handler can save).
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::printf("vor der Bank\n");
-    Pruefstand stand([art](Wirkpult*) {
+    Pruefstand stand([art](Wirkpult* wp) {
         std::printf("vor dem Absturz\n");
-        if (art == "segv") {
+        if (art == "nullptr") {
+            wp->WillTasteninfo(std::make_shared<Nullhoerer>(wp));
+        } else if (art == "segv") {
             void* seite = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             *static_cast<volatile char*>(seite) = 1;
         } else if (art == "abort") {
@@ -150,6 +168,7 @@ int ohneEnde(int n) {
             std::exit(3);
         }
     });
+    if (art == "nullptr") stand.Taste("A");
     stand.Warte();
     std::_Exit(99); // no crash came
 }
@@ -162,10 +181,12 @@ int ohneEnde(int n) {
 
 struct Kind {
     std::string ausgabe;
+    std::string fehler; // its standard error
     int status = 0;
 };
 
-// This program again, with the crash art, its standard output read to the end.
+// This program again, with the crash art, its standard output read to the end, its standard
+// error from a file.
 Kind starteKind(const std::string& art) {
     std::vector<std::string> umgebung;
     for (char** e = environ; *e; ++e) umgebung.emplace_back(*e);
@@ -183,8 +204,13 @@ Kind starteKind(const std::string& art) {
     posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 1);
     posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
     posix_spawn_file_actions_addclose(&aktionen, rohr[1]);
-    // Its crash reports (a sanitizer's among them) are no news here.
-    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
+    char fehlerdatei[] = "/tmp/wirkpult-kind-fehler-XXXXXX";
+    const int fehlerfd = ::mkstemp(fehlerdatei);
+    if (fehlerfd >= 0) {
+        ::unlink(fehlerdatei);
+        posix_spawn_file_actions_adddup2(&aktionen, fehlerfd, 2);
+        posix_spawn_file_actions_addclose(&aktionen, fehlerfd);
+    }
     pid_t pid = -1;
     const int fehler = ::posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&aktionen);
@@ -195,22 +221,48 @@ Kind starteKind(const std::string& art) {
         if (n > 0) k.ausgabe.append(puffer, static_cast<std::size_t>(n));
     ::close(rohr[0]);
     if (fehler == 0) ::waitpid(pid, &k.status, 0);
+    if (fehlerfd >= 0) {
+        for (ssize_t n; (n = ::pread(fehlerfd, puffer, sizeof puffer, static_cast<off_t>(k.fehler.size()))) > 0;)
+            k.fehler.append(puffer, static_cast<std::size_t>(n));
+        ::close(fehlerfd);
+    }
     return k;
 }
 
 } // namespace
 
+// And the crash fails the test with the window's message, naming the kind and the learner's
+// place (here: this file), once.
 TEST(PruefstandAusgabe, WhatARoutinePrintedBeforeItCrashedTheProcessStillReachesStandardOutput) {
-    for (const char* art : {"segv", "abort", "terminate", "stapel", "exit"}) {
-        SCOPED_TRACE(art);
-        const Kind k = starteKind(art);
+    using absturz::Art;
+    struct Fall {
+        const char* art;
+        std::optional<Art> meldung; // none: no crash, no message
+    };
+    for (const Fall f : {Fall{"nullptr", Art::Speicher}, Fall{"segv", Art::Speicher}, Fall{"abort", Art::Abbruch},
+                         Fall{"terminate", Art::Ausnahme}, Fall{"stapel", Art::Stapel}, Fall{"exit", std::nullopt}}) {
+        SCOPED_TRACE(f.art);
+        const Kind k = starteKind(f.art);
         const bool abgestuerzt = WIFSIGNALED(k.status) ||
                                  (WIFEXITED(k.status) && WEXITSTATUS(k.status) != 0 && WEXITSTATUS(k.status) != 99);
         EXPECT_TRUE(abgestuerzt) << "status " << k.status;
+        // UndefinedBehaviorSanitizer stops a null dereference itself, with _exit: no handler
+        // of the process sees that end.
+        if (std::string(f.art) == "nullptr" && WIRKPULT_UNTER_ASAN) continue;
         EXPECT_NE(k.ausgabe.find("vor der Bank\nvor dem Absturz\n"), std::string::npos) << k.ausgabe;
-        if (std::string(art) == "exit") {
+        if (std::string(f.art) == "exit") {
             EXPECT_NE(k.ausgabe.find("ohne Zeilenende"), std::string::npos);
         }
+        std::size_t meldungen = 0;
+        for (std::size_t bei = 0; (bei = k.fehler.find("wirkpult: Absturz", bei)) != std::string::npos; ++bei)
+            ++meldungen;
+        if (!f.meldung || WIRKPULT_UNTER_SANITIZER) {
+            EXPECT_EQ(meldungen, 0u) << k.fehler;
+            continue;
+        }
+        EXPECT_EQ(meldungen, 1u) << k.fehler;
+        EXPECT_NE(k.fehler.find(absturz::text(*f.meldung)), std::string::npos) << k.fehler;
+        EXPECT_NE(k.fehler.find(" (test_pruefstand_ausgabe.cpp, Zeile "), std::string::npos) << k.fehler;
     }
 }
 

@@ -91,9 +91,4 @@ private:
     std::int64_t offenAb_ = -1;
 };
 
-// Gives the calling thread, until it ends, a stack of its own for the capture's crash
-// handler, so that even a routine whose stack ran over (a recursion without end) hands on its
-// output. A stack the thread has already (a sanitizer's) is left as it is.
-void gibNotstapel();
-
 } // namespace wirkpult

@@ -107,21 +107,23 @@ constexpr int absturzSignale[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction vorherige[std::size(absturzSignale)];
 
 // Hands the capture on, then lets the handler from before the capture have the signal, as
-// if this one had never been there.
-void beiAbsturz(int sig) {
+// if this one had never been there: a fault's instruction faults again once this handler
+// returns, so that handler sees the fault itself (its address, where the stack stands); a
+// signal that was sent (abort's) is sent again.
+void beiAbsturz(int sig, siginfo_t* info, void*) {
     const int fehler = errno;
     gibWeiter();
     for (std::size_t i = 0; i < std::size(absturzSignale); ++i)
         if (absturzSignale[i] == sig) ::sigaction(sig, &vorherige[i], nullptr);
     errno = fehler;
-    ::raise(sig); // delivered once this handler returns, a fault's as well as abort's
+    if (info->si_code <= 0 || sig == SIGABRT) ::raise(sig); // delivered once this handler returns
 }
 
 void fangeAbstuerzeAb() {
     struct sigaction neu {};
-    neu.sa_handler = beiAbsturz;
+    neu.sa_sigaction = beiAbsturz;
     sigemptyset(&neu.sa_mask);
-    neu.sa_flags = SA_ONSTACK; // on the thread's Notstapel, if it has one
+    neu.sa_flags = SA_SIGINFO | SA_ONSTACK; // on the thread's Notstapel (Absturz.hpp), if it has one
     for (std::size_t i = 0; i < std::size(absturzSignale); ++i) {
         ::sigaction(absturzSignale[i], nullptr, &vorherige[i]); // first: the handler may come at once
         ::sigaction(absturzSignale[i], &neu, nullptr);
@@ -132,8 +134,8 @@ void fangeAbstuerzeAb() {
 void lasseAbstuerzeLos() {
     for (std::size_t i = 0; i < std::size(absturzSignale); ++i) {
         struct sigaction jetzt {};
-        if (::sigaction(absturzSignale[i], nullptr, &jetzt) == 0 && !(jetzt.sa_flags & SA_SIGINFO) &&
-            jetzt.sa_handler == beiAbsturz)
+        if (::sigaction(absturzSignale[i], nullptr, &jetzt) == 0 && (jetzt.sa_flags & SA_SIGINFO) &&
+            jetzt.sa_sigaction == beiAbsturz)
             ::sigaction(absturzSignale[i], &vorherige[i], nullptr);
     }
 }
@@ -218,51 +220,6 @@ void Ausgabefang::erlaube(bool speicher, bool dateien) {
     std::lock_guard l(m_);
     speicher_ = speicher;
     dateien_ = dateien;
-}
-
-// ---- the crash handler's stack ------------------------------------------------------------------
-
-namespace {
-
-class Notstapel {
-public:
-    Notstapel() {
-        stack_t jetzt{};
-        if (::sigaltstack(nullptr, &jetzt) != 0 || !(jetzt.ss_flags & SS_DISABLE)) return;
-        // Far more than the handler needs; SIGSTKSZ is not a constant everywhere.
-        const std::size_t groesse = std::max<std::size_t>(static_cast<std::size_t>(SIGSTKSZ), 64 * 1024);
-        speicher_ = std::malloc(groesse);
-        if (!speicher_) return;
-        stack_t neu{};
-        neu.ss_sp = speicher_;
-        neu.ss_size = groesse;
-        if (::sigaltstack(&neu, nullptr) != 0) {
-            std::free(speicher_);
-            speicher_ = nullptr;
-        }
-    }
-    ~Notstapel() {
-        stack_t jetzt{};
-        if (!speicher_ || ::sigaltstack(nullptr, &jetzt) != 0) return; // unknown: it may still be in use
-        if (jetzt.ss_sp == speicher_) {
-            stack_t aus{};
-            aus.ss_flags = SS_DISABLE;
-            ::sigaltstack(&aus, nullptr);
-        }
-        std::free(speicher_);
-    }
-    Notstapel(const Notstapel&) = delete;
-    Notstapel& operator=(const Notstapel&) = delete;
-
-private:
-    void* speicher_ = nullptr;
-};
-
-} // namespace
-
-void gibNotstapel() {
-    thread_local Notstapel stapel;
-    (void)stapel;
 }
 
 } // namespace wirkpult

@@ -13,6 +13,5 @@ void Ausgabefang::erlaube(bool speicher, bool dateien) {
     speicher_ = speicher;
     dateien_ = dateien;
 }
-void gibNotstapel() {}
 
 } // namespace wirkpult

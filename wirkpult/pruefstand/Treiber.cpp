@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "wirkpult/Absturz.hpp"
 #include "wirkpult/Brettbild.hpp"
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Ganzzahl.hpp"
@@ -47,6 +48,9 @@ std::ostream& operator<<(std::ostream& o, const Zelle& z) { return o << '(' << z
 // ---- building and ending ----------------------------------------------------------------
 
 Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile_(std::make_unique<Teile>()) {
+    // A crash of the routine fails the test with the window's message; before the capture of
+    // standard output, whose crash handler hands this one the signal after its own work.
+    absturz::fangeAb();
     Teile& t = *teile_;
     t.routine = std::move(routine);
     t.wp = neuesBrett();
@@ -68,7 +72,6 @@ Pruefstand::Pruefstand(Routine routine) : kern_(std::make_shared<Kern>()), teile
                                           [&t, k = kern_](std::function<void()> f) { schickeAn(t, k, std::move(f)); });
     // The event thread's id, to tell its sleeps from the routine's.
     schicke([k = kern_] {
-        gibNotstapel();
         std::lock_guard l(k->m);
         k->ereignisFaden = std::this_thread::get_id();
     });
@@ -109,7 +112,7 @@ void Pruefstand::Start() {
     }
     try {
         t.faden = std::thread([k = kern_, f = t.routine, wp = t.wp.get()] {
-            gibNotstapel();
+            absturz::gibNotstapel();
             {
                 std::lock_guard l(k->m);
                 k->routineFaden = std::this_thread::get_id();

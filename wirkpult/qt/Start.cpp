@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "wirkpult/Absturz.hpp"
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/Meldung.hpp"
 #include "wirkpult/Wirkpult.hpp"
@@ -76,6 +77,8 @@ QApplication& anwendung(int& argc, char** argv) {
 } // namespace
 
 Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
+    // A crash of the program, on any of its threads, is told in German from here on.
+    absturz::fangeAb();
     if (!ausgang::imHauptfaden()) {
         melde("NewWirkpult:Faden", "NewWirkpult geht nur im Hauptfaden des Programms (aus main heraus), nicht in "
                                    "einem eigenen Faden oder in lauf: kein Fenster, das Ergebnis ist nullptr.");
@@ -117,6 +120,7 @@ Wirkpult* NewWirkpult(std::function<void(Wirkpult*)> f) {
     a.faden->Schicke([] { thread_local ausgang::Wache wache; });
     std::thread([f = std::move(f), wp = a.wp] {
         thread_local ausgang::Wache wache;
+        absturz::gibNotstapel();
         // An exception ends the routine, not the program: the window stays open to be looked at.
         try {
             if (f) f(wp);
