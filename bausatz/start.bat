@@ -4,6 +4,12 @@ rem   start.bat          (Doppelklick) eine Konsole im Ordner des Bausatzes
 rem   start.bat BEFEHL   fuehrt BEFEHL so im aktuellen Ordner aus und endet mit seinem Status
 rem Diese Datei bleibt in ASCII: cmd liest sie in der Codepage der Konsole.
 setlocal
+if not exist "%~dp0bin\bau.exe" (
+  echo   wirkpult: hier fehlt bin\bau.exe. Packe die Zip-Datei erst ganz aus und starte dann
+  echo   start.bat im ausgepackten Ordner wirkpult.
+  pause
+  exit /b 1
+)
 set "PATH=%~dp0bin;%PATH%"
 chcp 65001 >nul
 if "%~1"=="" goto konsole
