@@ -5,7 +5,7 @@
 // folder. GCC's messages appear as GCC writes them; when it fails, bau ends with exit status 1
 // and starts nothing (the old program is deleted first, so none is left to start by mistake).
 // Otherwise it starts the program in the current folder, waits for it and ends with its exit
-// status.
+// status, saying so when that is not 0 (a crash's exception code among them).
 //
 // The flags come from lib\wirkpult-bau.txt, written from the library's pkg-config file when
 // the kit was made: a section [uebersetzen] of compile flags, one per line, and [binden] of
@@ -138,12 +138,16 @@ bool liesFlaggen(const std::wstring& kit, Flaggen& f) {
     return true;
 }
 
-bool istQuelldatei(const std::wstring& a) {
+enum class Art { Option, Quelle, Kopf };
+
+Art artVon(const std::wstring& a) {
     const std::size_t punkt = a.find_last_of(L'.');
-    if (punkt == std::wstring::npos || a[0] == L'-') return false;
+    if (punkt == std::wstring::npos || a[0] == L'-') return Art::Option;
     std::wstring endung = a.substr(punkt + 1);
     for (auto& c : endung) c = static_cast<wchar_t>(towlower(c));
-    return endung == L"cpp" || endung == L"cc" || endung == L"cxx" || endung == L"c";
+    if (endung == L"cpp" || endung == L"cc" || endung == L"cxx" || endung == L"c") return Art::Quelle;
+    if (endung == L"hpp" || endung == L"h" || endung == L"hh" || endung == L"hxx") return Art::Kopf;
+    return Art::Option;
 }
 
 // Runs the program with the arguments in the current folder, on this console, and waits: its
@@ -178,7 +182,17 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     std::vector<std::wstring> dateien, optionen;
-    for (int i = 1; i < argc; ++i) (istQuelldatei(argv[i]) ? dateien : optionen).push_back(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        switch (artVon(argv[i])) {
+        case Art::Quelle: dateien.push_back(argv[i]); break;
+        case Art::Option: optionen.push_back(argv[i]); break;
+        case Art::Kopf:
+            // A header named as a file to build would make g++ precompile it: it comes in by
+            // #include.
+            sage(std::wstring(argv[i]) + L" ist ein Header: er kommt mit #include hinein und wird nicht selbst übersetzt.");
+            break;
+        }
+    }
     if (dateien.empty()) {
         if (GetFileAttributesW(L"main.cpp") == INVALID_FILE_ATTRIBUTES) {
             sage(L"in diesem Ordner (" + vollerPfad(L".") + L") gibt es keine main.cpp.");
@@ -232,6 +246,15 @@ int wmain(int argc, wchar_t** argv) {
     if (!fuehreAus(vollerPfad(name), {}, status)) {
         sage(name + L" lässt sich nicht starten (Fehler " + std::to_wstring(GetLastError()) + L").");
         return 1;
+    }
+    // A crash ends a program with the exception's code (0xC0000005 for a bad memory access):
+    // said here, as its window just vanished.
+    if (status >= 0xC0000000u) {
+        wchar_t code[16];
+        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(status));
+        sage(name + L" ist abgestürzt (Ausnahme " + code + L").");
+    } else if (status != 0) {
+        sage(name + L" endete mit Status " + std::to_wstring(status) + L".");
     }
     return static_cast<int>(status);
 }
