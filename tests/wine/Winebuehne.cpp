@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
         const std::string name = argv[i];
-        std::string* ziel = name == "--sitzung" ? &a.sitzung
-                            : name == "--spiel"  ? &a.spiel
-                            : name == "--hoerer" ? &a.hoerer
-                            : name == "--ablage" ? &a.ablage
-                            : name == "--bausatz" ? &a.bausatz
+        std::string* ziel = name == "--sitzung"      ? &a.sitzung
+                            : name == "--spiel"       ? &a.spiel
+                            : name == "--hoerer"      ? &a.hoerer
+                            : name == "--ablage"      ? &a.ablage
+                            : name == "--bausatz"     ? &a.bausatz
                             : name == "--spielquelle" ? &a.spielquelle
-                                                 : nullptr;
+                                                      : nullptr;
         if (!ziel) break;
         *ziel = argv[i + 1];
     }
