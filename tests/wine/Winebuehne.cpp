@@ -11,11 +11,16 @@ namespace wine {
 Aufruf aufruf;
 
 void Winebuehne::starte(const std::string& exe) {
-    std::vector<std::string> befehl = {aufruf.sitzung, "--anzeige", anzeige, "--"};
-    befehl.insert(befehl.end(), aufruf.emulator.begin(), aufruf.emulator.end());
+    std::vector<std::string> befehl = aufruf.emulator;
     befehl.push_back(exe);
+    starteInSitzung(befehl);
+}
+
+void Winebuehne::starteInSitzung(const std::vector<std::string>& imInnern, std::chrono::milliseconds frist) {
+    std::vector<std::string> befehl = {aufruf.sitzung, "--anzeige", anzeige, "--"};
+    befehl.insert(befehl.end(), imInnern.begin(), imInnern.end());
     // The session boots a fresh Wine prefix before the program starts.
-    fensterFrist = 90s;
+    fensterFrist = frist;
     // A Windows program takes Qt's own platform: unter-wine hands QT_ variables on to it.
     const auto ok = starteSpiel(befehl, {{"QT_QPA_PLATFORM", std::nullopt}});
     const auto st = spielprozess().status();
@@ -53,7 +58,7 @@ void Winebuehne::TearDown() {
 } // namespace wine
 
 // winetests [GoogleTest's options] --sitzung SITZUNG --spiel SPIEL.exe --hoerer HOERER.exe
-//           --ablage ORDNER -- UNTER-WINE [ITS OPTIONS]
+//           --ablage ORDNER [--bausatz ZIP --spielquelle ORDNER] -- UNTER-WINE [ITS OPTIONS]
 // Exits with 77 (skipped) when every test it ran was skipped.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -61,11 +66,13 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i + 1 < argc && std::string(argv[i]) != "--"; i += 2) {
         const std::string name = argv[i];
-        std::string* ziel = name == "--sitzung"  ? &a.sitzung
-                            : name == "--spiel"  ? &a.spiel
-                            : name == "--hoerer" ? &a.hoerer
-                            : name == "--ablage" ? &a.ablage
-                                                 : nullptr;
+        std::string* ziel = name == "--sitzung"       ? &a.sitzung
+                            : name == "--spiel"       ? &a.spiel
+                            : name == "--hoerer"      ? &a.hoerer
+                            : name == "--ablage"      ? &a.ablage
+                            : name == "--bausatz"     ? &a.bausatz
+                            : name == "--spielquelle" ? &a.spielquelle
+                                                      : nullptr;
         if (!ziel) break;
         *ziel = argv[i + 1];
     }

@@ -30,6 +30,8 @@ struct Aufruf {
     std::string spiel;                 // the game, wirkpult-spiel.exe
     std::string hoerer;                // the listener board (tests/wayland/hoerer.cpp)
     std::string ablage;                // the folder of the logs and screenshots
+    std::string bausatz;               // the Windows kit's zip; empty: its tests are skipped
+    std::string spielquelle;           // the game's source folder, for bau in the kit
 };
 extern Aufruf aufruf;
 
@@ -45,6 +47,9 @@ protected:
     // Starts the Windows program under Wine on this server and waits for its window; skips the
     // test where Wine cannot run a program.
     void starte(const std::string& exe);
+    // The same for a command that runs in the Wine session and starts the program itself,
+    // its window awaited for `frist` from the session's start.
+    void starteInSitzung(const std::vector<std::string>& befehl, std::chrono::milliseconds frist = 90s);
     // The window manager's close request: the window goes within 1 s, and the program's exit
     // status, 0, comes once the session has ended what it still runs of Wine.
     ::testing::AssertionResult schliessenEndetMitNull();
