@@ -38,7 +38,9 @@ Zellen gezeichnet(const wirkpult::Geo& form) {
     return zellenVon(m);
 }
 
-// Fails (and ends the run) instead of hanging when a drawing does not finish.
+// Fails (and ends the run) instead of hanging when a drawing does not finish. It looks every
+// 100 ms rather than trusting one long wait to be woken: under Wine one such wait once ran its
+// whole minute on a drawing that takes a tenth of a second.
 template <class F>
 void mitFrist(F arbeit) {
     auto fertig = std::make_shared<std::promise<void>>();
@@ -47,7 +49,11 @@ void mitFrist(F arbeit) {
         arbeit();
         fertig->set_value();
     }).detach();
-    if (ergebnis.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ergebnis.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < frist) {
+    }
+    if (ergebnis.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         ADD_FAILURE() << "drawing did not finish within 60 s";
         std::abort();
     }
