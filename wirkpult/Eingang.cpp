@@ -5,6 +5,7 @@
 #include "Bildpunkt.hpp"
 #include "Ganzzahl.hpp"
 #include "Malflaeche.hpp"
+#include "Stufen.hpp"
 #include "flaeche/Innen.hpp"
 
 namespace wirkpult {
@@ -147,10 +148,14 @@ void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiede
     switch (z) {
     case Zustellung::Brett:
         if (wiederholung || namensWiederholung) return;
-        schicke_([mal = mal_, name] { mal->KeyDown({name}); });
+        schicke_([mal = mal_, name] {
+            stufen::merke(stufen::Stufe::Abgeholt);
+            mal->KeyDown({name});
+        });
         return;
     case Zustellung::Fenster:
         schicke_([mal = mal_, haken = haken_, name] {
+            stufen::merke(stufen::Stufe::Abgeholt);
             if (haken)
                 haken({name});
             else

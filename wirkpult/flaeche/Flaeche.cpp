@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "wirkpult/Meldung.hpp"
+#include "wirkpult/Stufen.hpp"
 #include "wirkpult/flaeche/Formindex.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/flaeche/Platzierung.hpp"
@@ -84,6 +85,7 @@ void Malflaeche::Repaint() {
 }
 
 void Malflaeche::Innen::auffrischen() {
+    stufen::merke(stufen::Stufe::Auffrischen);
     if (auto r = raster()) r->Refresh();
 }
 

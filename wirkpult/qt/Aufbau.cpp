@@ -7,6 +7,8 @@
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
 
+#include "Stufenqt.hpp"
+
 namespace wirkpult {
 
 namespace {
@@ -91,6 +93,7 @@ Aufbau baueWirkpult() {
     a.fenster->resize(static_cast<int>(Breite) + 2 * abstand, static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
     // No widget has the focus at start: the window holds it itself.
     a.fenster->setFocus(Qt::OtherFocusReason);
+    stufen::stempleImGuiFaden();
     return a;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "wirkpult/Bildpunkt.hpp"
+#include "wirkpult/Stufen.hpp"
 
 #include "Eingabeplattform.hpp"
 
@@ -90,6 +91,7 @@ QRect Brettansicht::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
 }
 
 void Brettansicht::aktualisiere() {
+    stufen::merke(stufen::Stufe::Aktualisiere);
     const qreal dpr = devicePixelRatioF();
     if (lage_->ganz.load() || !synchron_ || bild_.isNull() || mal_->Zoom.load() != bildZoom_ ||
         bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))
@@ -109,6 +111,7 @@ void Brettansicht::aktualisiere() {
 }
 
 void Brettansicht::paintEvent(QPaintEvent* e) {
+    stufen::merke(stufen::Stufe::MalenAnfang);
     const qreal dpr = devicePixelRatioF();
     const int b = geraetepunkte(width(), dpr);
     const int h = geraetepunkte(height(), dpr);
@@ -135,6 +138,7 @@ void Brettansicht::paintEvent(QPaintEvent* e) {
         }
     }
     p.end();
+    stufen::merke(stufen::Stufe::MalenEnde);
     if (!gemalt_) {
         gemalt_ = true;
         // For start-up measurements (bench/): with WIRKPULT_ERSTES_BILD set, the end of the
@@ -157,12 +161,14 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     Bereich geaendert;
     bool frisch = true; // computed from a new moment of the surface
     if (!mal_->innen().versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
+        stufen::merke(stufen::Stufe::Warten);
         lage_->verlangt.store(true);
         if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });
         if (!ganz) return;
         frisch = false;
     } else {
+        stufen::merke(stufen::Stufe::Geschnappt);
         synchron_ = true;
     }
     const float zoom = rechnung_.zoom();
@@ -201,6 +207,7 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     // paint, or a whole picture for a paint of a part) is shown by the next paint.
     const QRegion rest = neu.subtracted(zeigt);
     if (!rest.isEmpty()) update(rest);
+    stufen::merke(stufen::Stufe::Berechnet);
     if (beobachter_ && frisch) beobachter_(bild_, zoom);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "wirkpult/Stufen.hpp"
+
 #include "Eingabeplattform.hpp"
 #include "Fenster.hpp"
 #include "Tastenbenennung.hpp"
@@ -100,6 +102,7 @@ Zustellung Tastatur::zustellung(QObject* ziel, const QKeyEvent& e) const {
 }
 
 void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
+    stufen::merke(stufen::Stufe::QtTaste);
     zuletzt_ = &e;
     zuletztWiederholung_ = istWiederholung(ziel, e);
     const std::uint32_t ort = ortVon(e);
@@ -107,7 +110,9 @@ void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
     std::erase_if(wartend_, [ort](const Warten& w) { return w.ort == ort; });
     auto name = tastenname(e);
     if (!name) return;
+    stufen::merke(stufen::Stufe::Benannt);
     eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
+    stufen::merke(stufen::Stufe::Geschickt);
 }
 
 void Tastatur::los(QObject* ziel, const QKeyEvent& e) {
