@@ -98,7 +98,10 @@ void Brettansicht::aktualisiere() {
         return update();
     Bereich geaendert;
     mal_->innen().geaendertBisher(geaendert);
-    if (geaendert.leer()) return update(); // asked for all the same
+    // Nothing recorded: a computation since the request (for an earlier one) took the changes
+    // over and asked for their pixels itself. Repainting the whole board for nothing would send
+    // every pixel of it to the window system again.
+    if (geaendert.leer()) return;
     if (geaendert.zellen() > vielGeaendert) {
         // A wipe or a full redraw marks the whole board, though most cells may come out as they
         // were: the picture is computed now, where cells took another value, and only that part
