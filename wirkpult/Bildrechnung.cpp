@@ -91,7 +91,7 @@ void transponiereAlle(const Matrix& m, std::uint8_t* t) noexcept {
 
 } // namespace
 
-Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
+Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0), vorher_(std::make_unique<Matrix>()) {
     std::uint8_t* aussen = zeilen_.data() + zeilen * zeilenlaenge;
     aussen[0] = aussen[spalten - 1] = 1;
     neueZeilen_ = zeilen_; // the row beyond the board and the padding as well
@@ -99,6 +99,8 @@ Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
 
 void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
     transponiereAlle(m, zeilen_.data());
+    *vorher_ = m;
+    vorherGueltig_ = true;
     zoom_ = zoom;
     teile_[0] = Bereich::brett();
     teileAnzahl_ = 1;
@@ -114,6 +116,9 @@ Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur)
     std::uint8_t* t = zeilen_.data();
     for (std::int64_t x = x0; x <= x1; ++x) {
         const auto& spalte = m.Punkte[static_cast<std::size_t>(x)];
+        if (y1 >= y0)
+            std::memcpy(&vorher_->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y0)],
+                        &spalte[static_cast<std::size_t>(y0)], static_cast<std::size_t>(y1 - y0 + 1));
         // The frame columns are black on every row, set or not.
         const bool rand = x == 0 || x == Breite - 1;
         std::int64_t erste = -1, letzte = -1;
@@ -132,11 +137,56 @@ Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur)
 }
 
 Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
-    // The whole board (a wipe, a full redraw): transposed in blocks beside the cells held, then
-    // compared row by row, and the new rows kept. In each row the runs of changed cells, joined
-    // over short gaps; a row with the same runs as the row above lengthens its rectangles.
+    // The whole board (a wipe, a full redraw), where mostly a few shapes moved, if at all.
+    if (!vorherGueltig_) {
+        transponiereAlle(m, neueZeilen_.data());
+        const Bereich anders = vergleicheZeilen(0, spalten - 1, 0, zeilen - 1);
+        std::swap(zeilen_, neueZeilen_);
+        *vorher_ = m;
+        vorherGueltig_ = true;
+        return anders;
+    }
+    // The columns (the frame's aside, black whatever they hold) and in them the rows that differ
+    // from the cells taken before.
+    std::size_t x0 = spalten, x1 = 0, y0 = zeilen, y1 = 0;
+    for (std::size_t x = 1; x + 1 < spalten; ++x) {
+        const bool* neu = m.Punkte[x].data();
+        const bool* alt = vorher_->Punkte[x].data();
+        if (std::memcmp(neu, alt, zeilen) == 0) continue;
+        std::size_t erste = 0, letzte = zeilen - 1;
+        while (neu[erste] == alt[erste]) ++erste;
+        while (neu[letzte] == alt[letzte]) --letzte;
+        x0 = std::min(x0, x);
+        x1 = x;
+        y0 = std::min(y0, erste);
+        y1 = std::max(y1, letzte);
+    }
+    if (x0 > x1) return {};
+    // The box transposed in whole blocks where they fit, the frame columns set; then compared as
+    // the whole board would be, and the box's new cells kept.
+    constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
+    std::uint8_t* t = neueZeilen_.data();
+    const std::size_t bx0 = x0 - x0 % 16, bx1 = x1 - x1 % 16 + 16; // spalten is a multiple of 16
+    for (std::size_t by = y0 - y0 % 16; by <= y1 && by < volleZeilen; by += 16)
+        for (std::size_t bx = bx0; bx < bx1; bx += 16) transponiere16(m, bx, by, t);
+    for (std::size_t y = std::max(y0, volleZeilen); y <= y1; ++y)
+        for (std::size_t x = bx0; x < bx1; ++x) t[y * zeilenlaenge + x] = m.Punkte[x][y];
+    for (std::size_t y = y0; y <= y1; ++y) {
+        if (bx0 == 0) t[y * zeilenlaenge] = 1;
+        if (bx1 == spalten) t[y * zeilenlaenge + spalten - 1] = 1;
+    }
+    const Bereich anders = vergleicheZeilen(x0, x1, y0, y1);
+    for (std::size_t y = y0; y <= y1; ++y)
+        std::memcpy(zeilen_.data() + y * zeilenlaenge + x0, t + y * zeilenlaenge + x0, x1 - x0 + 1);
+    for (std::size_t x = x0; x <= x1; ++x) vorher_->Punkte[x] = m.Punkte[x];
+    return anders;
+}
+
+Bereich Bildrechnung::vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept {
+    // Row by row: the runs of changed cells, joined over short gaps; a row with the same runs as
+    // the row above lengthens its rectangles. (The rows and columns outside the ones given hold
+    // no change.)
     constexpr std::size_t luecke = 8;
-    transponiereAlle(m, neueZeilen_.data());
     Bereich anders;
     std::array<Bereich, hoechstensTeile> offen{};
     std::size_t offenAnzahl = 0;
@@ -151,14 +201,14 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         }
         offenAnzahl = 0;
     };
-    for (std::size_t y = 0; y < zeilen; ++y) {
+    for (std::size_t y = y0; y <= y1; ++y) {
         const std::uint8_t* alt = zeilen_.data() + y * zeilenlaenge;
         const std::uint8_t* neu = neueZeilen_.data() + y * zeilenlaenge;
         const auto zeile = static_cast<std::int64_t>(y);
         std::size_t laeufeAnzahl = 0;
-        if (std::memcmp(alt, neu, spalten) != 0) {
+        if (std::memcmp(alt + x0, neu + x0, x1 - x0 + 1) != 0) {
             std::int64_t erste = -1, letzte = -1; // the row's first and last changed cell
-            for (std::size_t x = 0; x < spalten; ++x) {
+            for (std::size_t x = x0; x <= x1; ++x) {
                 if (alt[x] == neu[x]) continue;
                 const auto sx = static_cast<std::int64_t>(x);
                 if (laeufeAnzahl > 0 && x - static_cast<std::size_t>(laeufe[laeufeAnzahl - 1].x1) <= luecke)
@@ -189,7 +239,6 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         teileAnzahl_ = 0;
         if (!anders.leer()) teile_[teileAnzahl_++] = anders;
     }
-    std::swap(zeilen_, neueZeilen_);
     return anders;
 }
 
@@ -286,6 +335,10 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
     const auto von = static_cast<std::uint32_t>(teil.x0), bis = static_cast<std::uint32_t>(teil.x1) + 1;
     const std::size_t b = bis - von;
     const bool ganzeZeile = von == 0 && bis == static_cast<std::uint32_t>(breite);
+    // The first piece that reaches the columns asked for, the same on every row.
+    std::size_t erstes = 0;
+    std::uint32_t erstesXX = 0;
+    while (erstes < stuecke_.size() && erstesXX + stuecke_[erstes].laenge <= von) erstesXX += stuecke_[erstes++].laenge;
     std::int32_t vorige = schwarzeZeile - 1; // no row yet
     for (auto yy = static_cast<std::size_t>(teil.y0); yy <= static_cast<std::size_t>(teil.y1); ++yy) {
         std::uint32_t* zeile = bild + yy * zeilenabstand;
@@ -300,13 +353,10 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
             continue;
         }
         const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
-        std::uint32_t xx = 0; // the first pixel of the piece
-        for (const Stueck& s : stuecke_) {
+        std::uint32_t xx = erstesXX; // the first pixel of the piece
+        for (std::size_t i = erstes; i < stuecke_.size(); ++i) {
+            const Stueck& s = stuecke_[i];
             const std::uint32_t ende = xx + s.laenge;
-            if (ende <= von) {
-                xx = ende;
-                continue;
-            }
             if (xx >= bis) break;
             // The part of the piece within the columns asked for; a whole row takes every piece whole.
             const std::uint32_t a = std::max(xx, von), e = std::min(ende, bis);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Bereich.hpp"
@@ -77,6 +78,9 @@ private:
     };
 
     Bereich uebernimmAlleVergleichend(const Matrix& m) noexcept;
+    // The rows y0..y1 of the cell columns x0..x1 compared as uebernimmAlleVergleichend does,
+    // with neueZeilen_ holding the new cells there: the box of the changes, and their parts.
+    Bereich vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept;
     void planeSpalten(int breite);
     void planeZeilen(int hoehe);
 
@@ -85,6 +89,12 @@ private:
     std::vector<std::uint8_t> zeilen_;
     // The same form, for the whole board taken over at once and held against zeilen_.
     std::vector<std::uint8_t> neueZeilen_;
+    // The cells as taken over, in the matrix's own form (the frame columns as they were), once a
+    // whole board has been: zeilen_ is their transposition. A whole board taken over again is
+    // compared with them column by column, where the memory lies in a row, and transposed and
+    // compared cell by cell only in the box around the columns and rows that differ.
+    std::unique_ptr<Matrix> vorher_;
+    bool vorherGueltig_ = false;
     std::array<Bereich, hoechstensTeile> teile_{};
     std::size_t teileAnzahl_ = 0;
     float zoom_ = 1.0f;
