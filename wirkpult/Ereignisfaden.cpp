@@ -1,8 +1,17 @@
 #include "Ereignisfaden.hpp"
 
+#include <chrono>
+
 #include "Meldung.hpp"
 
 namespace wirkpult {
+
+namespace {
+// How long a thread woken ahead of work looks for it before it sleeps again: longer than a key
+// press takes through the toolkit to the board, on a busy machine too, and short enough not to
+// count for the CPU while keys are held down.
+constexpr std::chrono::microseconds bereitschaft{300};
+} // namespace
 
 Ereignisfaden::Ereignisfaden() : faden_([this] { lauf(); }) {}
 
@@ -21,6 +30,16 @@ void Ereignisfaden::Schicke(std::function<void()> f) {
         std::lock_guard l(sperre_);
         if (ende_) return;
         schlange_.push_back(std::move(f));
+        geschickt_.fetch_add(1, std::memory_order_release);
+    }
+    wecker_.notify_one();
+}
+
+void Ereignisfaden::Bereite() {
+    {
+        std::lock_guard l(sperre_);
+        if (ende_ || beschaeftigt_ || bereit_ || !schlange_.empty()) return;
+        bereit_ = true;
     }
     wecker_.notify_one();
 }
@@ -35,8 +54,20 @@ bool Ereignisfaden::ImFaden() const { return std::this_thread::get_id() == faden
 void Ereignisfaden::lauf() {
     std::unique_lock l(sperre_);
     for (;;) {
-        wecker_.wait(l, [this] { return ende_ || !schlange_.empty(); });
+        wecker_.wait(l, [this] { return ende_ || !schlange_.empty() || bereit_; });
         if (ende_) break;
+        if (schlange_.empty()) {
+            // Woken ahead of work: it comes within a moment, mostly, and then finds the thread
+            // awake. Giving way to other threads meanwhile, without the lock.
+            bereit_ = false;
+            const std::uint64_t bisher = geschickt_.load(std::memory_order_relaxed);
+            l.unlock();
+            const auto frist = std::chrono::steady_clock::now() + bereitschaft;
+            while (geschickt_.load(std::memory_order_acquire) == bisher && std::chrono::steady_clock::now() < frist)
+                std::this_thread::yield();
+            l.lock();
+            continue;
+        }
         auto f = std::move(schlange_.front());
         schlange_.pop_front();
         beschaeftigt_ = true;

@@ -1,7 +1,9 @@
 // The event thread: runs input handlers one at a time, in the order they were posted.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -18,6 +20,11 @@ public:
 
     // Queues f; never blocks on the handlers.
     void Schicke(std::function<void()> f);
+    // Work is on its way (the window system has a key press that the toolkit is still reading):
+    // an idle thread wakes now and looks for it without sleeping for a moment, so that its
+    // waking up overlaps the way there rather than follows it. Never blocks; nothing when the
+    // thread is at work already.
+    void Bereite();
     // Returns once everything posted before the call has run (not from the thread itself).
     void WarteLeer();
     // Whether the caller is the event thread.
@@ -31,6 +38,8 @@ private:
     std::condition_variable leer_;
     std::deque<std::function<void()>> schlange_;
     bool beschaeftigt_ = false;
+    bool bereit_ = false;                     // woken ahead of work (Bereite)
+    std::atomic<std::uint64_t> geschickt_{0}; // counts Schicke, for the look without the lock
     bool ende_ = false;
     std::thread faden_;
 };

@@ -1,5 +1,6 @@
 #include "Eingabe.hpp"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,8 +58,20 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
 }
 
 Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-                   QWidget* brett)
-    : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett) {}
+                   QWidget* brett, std::function<void()> vorbote)
+    : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett),
+      vorbote_(std::move(vorbote)) {}
+
+bool Tastatur::nativeEventFilter(const QByteArray& art, void* ereignis, qintptr*) {
+    if (!vorbote_ || !eingabeplattform::tastendruck(art, ereignis)) return false;
+    // Only while this window is the active one and no other widget of it (the zoom field) takes
+    // the keys.
+    if (QApplication::activeWindow() != fenster_) return false;
+    const QWidget* fokus = QApplication::focusWidget();
+    if (fokus && fokus != fenster_ && fokus != brett_) return false;
+    vorbote_();
+    return false;
+}
 
 bool Tastatur::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {

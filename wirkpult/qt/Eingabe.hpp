@@ -3,12 +3,14 @@
 // gives is the model's rule, wirkpult/Geste.hpp.)
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -49,11 +51,16 @@ private:
 // within a moment, so a repeating key never counts as released. When the keys go elsewhere
 // (the zoom field takes the focus, the window is left) every held key is released. Installed
 // as event filter on the window and the board.
-class Tastatur : public QObject {
+//
+// As a native event filter of the application it also sees the window system's key presses
+// before Qt reads them into key events, which takes a while: where the keys go to the board or
+// the window, vorbote then wakes the event thread ahead of the key (Ereignisfaden::Bereite).
+class Tastatur : public QObject, public QAbstractNativeEventFilter {
 public:
-    Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-             QWidget* brett);
+    Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster, QWidget* brett,
+             std::function<void()> vorbote = {});
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool nativeEventFilter(const QByteArray& art, void* ereignis, qintptr* ergebnis) override;
     // Every held key up.
     void AlleLos();
     // Whether the press e, which this filter has just seen, repeats a held key.
@@ -72,6 +79,7 @@ private:
     std::shared_ptr<Umschalter> umschalter_;
     QWidget* fenster_;
     QWidget* brett_;
+    std::function<void()> vorbote_;
     const QKeyEvent* zuletzt_ = nullptr;
     bool zuletztWiederholung_ = false;
     struct Loslassen {

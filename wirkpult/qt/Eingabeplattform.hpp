@@ -3,6 +3,7 @@
 // Eingabeplattform_win.cpp).
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 
 QT_FORWARD_DECLARE_CLASS(QWheelEvent)
@@ -17,5 +18,9 @@ QPoint radwinkel(const QWheelEvent& e);
 // one timestamp without Qt marking every such press as a repeat: then a press that carries the
 // timestamp of the same key's release is one.
 bool wiederholungAlsPaar();
+
+// Whether a native event of the window system (a QAbstractNativeEventFilter's, of the type art)
+// is the press of a key; false where the system hands none to the filter (Wayland).
+bool tastendruck(const QByteArray& art, const void* ereignis) noexcept;
 
 } // namespace wirkpult::eingabeplattform

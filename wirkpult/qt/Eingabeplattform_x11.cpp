@@ -23,4 +23,10 @@ bool wiederholungAlsPaar() {
     return aufX11;
 }
 
+bool tastendruck(const QByteArray& art, const void* ereignis) noexcept {
+    // An xcb event begins with its response type, the top bit telling a sent one; 2 is
+    // XCB_KEY_PRESS.
+    return art == "xcb_generic_event_t" && (*static_cast<const unsigned char*>(ereignis) & 0x7f) == 2;
+}
+
 } // namespace wirkpult::eingabeplattform
