@@ -444,6 +444,7 @@ const char* stufenname(std::uint32_t s) {
     case Stufe::MalenEnde: return "paint ends";
     case Stufe::Schlaf: return "GUI thread sleeps";
     case Stufe::Warten: return "surface busy";
+    case Stufe::AufEingabe: return "refresh waits for listeners";
     }
     return "?";
 }
@@ -503,7 +504,7 @@ void zeigeStufen(const Fensterbuehne& f) {
                 perzentil(f.ms, 0.99));
     // The slowest keys stamp by stamp, each as its stage's number @ ms after the press.
     std::string legende;
-    for (std::uint32_t s = 1; std::string(stufenname(s)) != "?"; ++s)
+    for (std::uint32_t s = 1; s < 16; ++s)
         legende.append(s > 1 ? ", " : "").append(std::to_string(s)).append(" ").append(stufenname(s));
     std::printf("    (stages: %s)\n", legende.c_str());
     std::vector<std::size_t> folge(f.spannen.size());

@@ -25,6 +25,12 @@ constexpr std::size_t zeilen = static_cast<std::size_t>(Hoehe);
 constexpr std::int32_t ausserhalb = static_cast<std::int32_t>(Hoehe); // the row beyond the board
 constexpr std::int32_t schwarzeZeile = -1;
 
+Bereich aufsBrett(const Bereich& b) noexcept {
+    const Bereich r{std::max<std::int64_t>(b.x0, 0), std::max<std::int64_t>(b.y0, 0),
+                    std::min<std::int64_t>(b.x1, Breite - 1), std::min<std::int64_t>(b.y1, Hoehe - 1)};
+    return r.leer() ? Bereich{} : r;
+}
+
 // Cells [x0, x0 + 16) x [y0, y0 + 16) of m into t, transposed.
 void transponiere16(const Matrix& m, std::size_t x0, std::size_t y0, std::uint8_t* t) noexcept {
 #if WIRKPULT_SSE2
@@ -101,17 +107,19 @@ void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
     transponiereAlle(m, zeilen_.data());
     *vorher_ = m;
     vorherGueltig_ = true;
+    belegt_ = Bereich::brett();
     zoom_ = zoom;
     teile_[0] = Bereich::brett();
     teileAnzahl_ = 1;
 }
 
-Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept {
+Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur, const Bereich& belegbar) noexcept {
     const std::int64_t x0 = std::max<std::int64_t>(nur.x0, 0), x1 = std::min<std::int64_t>(nur.x1, Breite - 1);
     const std::int64_t y0 = std::max<std::int64_t>(nur.y0, 0), y1 = std::min<std::int64_t>(nur.y1, Hoehe - 1);
     zoom_ = zoom;
     teileAnzahl_ = 0;
-    if (x0 == 0 && y0 == 0 && x1 == Breite - 1 && y1 == Hoehe - 1) return uebernimmAlleVergleichend(m);
+    if (x0 == 0 && y0 == 0 && x1 == Breite - 1 && y1 == Hoehe - 1) return uebernimmAlleVergleichend(m, belegbar);
+    belegt_ = belegt_.mit(aufsBrett(nur));
     Bereich anders;
     std::uint8_t* t = zeilen_.data();
     for (std::int64_t x = x0; x <= x1; ++x) {
@@ -136,7 +144,7 @@ Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur)
     return anders;
 }
 
-Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
+Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m, const Bereich& belegbar) noexcept {
     // The whole board (a wipe, a full redraw), where mostly a few shapes moved, if at all.
     if (!vorherGueltig_) {
         transponiereAlle(m, neueZeilen_.data());
@@ -144,16 +152,26 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         std::swap(zeilen_, neueZeilen_);
         *vorher_ = m;
         vorherGueltig_ = true;
+        belegt_ = Bereich::brett();
         return anders;
     }
-    // The columns (the frame's aside, black whatever they hold) and in them the rows that differ
-    // from the cells taken before.
+    // Only where either may hold set cells, the frame columns aside (black whatever they hold):
+    // elsewhere both are clear. There the columns, and in them the rows, that differ from the
+    // cells taken before.
+    const Bereich suche = aufsBrett(belegbar).mit(belegt_);
+    const auto sx0 = static_cast<std::size_t>(std::max<std::int64_t>(suche.x0, 1));
+    const auto sx1 = static_cast<std::size_t>(std::min<std::int64_t>(suche.x1, Breite - 2));
+    const auto sy0 = static_cast<std::size_t>(suche.y0), sy1 = static_cast<std::size_t>(suche.y1);
+    if (suche.leer() || sx0 > sx1) {
+        belegt_ = {};
+        return {};
+    }
     std::size_t x0 = spalten, x1 = 0, y0 = zeilen, y1 = 0;
-    for (std::size_t x = 1; x + 1 < spalten; ++x) {
+    for (std::size_t x = sx0; x <= sx1; ++x) {
         const bool* neu = m.Punkte[x].data();
         const bool* alt = vorher_->Punkte[x].data();
-        if (std::memcmp(neu, alt, zeilen) == 0) continue;
-        std::size_t erste = 0, letzte = zeilen - 1;
+        if (std::memcmp(neu + sy0, alt + sy0, sy1 - sy0 + 1) == 0) continue;
+        std::size_t erste = sy0, letzte = sy1;
         while (neu[erste] == alt[erste]) ++erste;
         while (neu[letzte] == alt[letzte]) --letzte;
         x0 = std::min(x0, x);
@@ -161,7 +179,10 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         y0 = std::min(y0, erste);
         y1 = std::max(y1, letzte);
     }
-    if (x0 > x1) return {};
+    if (x0 > x1) {
+        belegt_ = belegteIn(suche);
+        return {};
+    }
     // The box transposed in whole blocks where they fit, the frame columns set; then compared as
     // the whole board would be, and the box's new cells kept.
     constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
@@ -178,8 +199,25 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
     const Bereich anders = vergleicheZeilen(x0, x1, y0, y1);
     for (std::size_t y = y0; y <= y1; ++y)
         std::memcpy(zeilen_.data() + y * zeilenlaenge + x0, t + y * zeilenlaenge + x0, x1 - x0 + 1);
-    for (std::size_t x = x0; x <= x1; ++x) vorher_->Punkte[x] = m.Punkte[x];
+    for (std::size_t x = x0; x <= x1; ++x) std::memcpy(&vorher_->Punkte[x][y0], &m.Punkte[x][y0], y1 - y0 + 1);
+    belegt_ = belegteIn(suche);
     return anders;
+}
+
+Bereich Bildrechnung::belegteIn(const Bereich& r) const noexcept {
+    // The cells held outside r are clear, so the box of those set within r is that of all.
+    Bereich b;
+    const auto y0 = static_cast<std::size_t>(r.y0), n = static_cast<std::size_t>(r.y1 - r.y0 + 1);
+    for (auto x = std::max<std::int64_t>(r.x0, 1); x <= std::min<std::int64_t>(r.x1, Breite - 2); ++x) {
+        const bool* spalte = vorher_->Punkte[static_cast<std::size_t>(x)].data() + y0;
+        const void* erste = std::memchr(spalte, 1, n);
+        if (!erste) continue;
+        std::size_t letzte = n - 1;
+        while (!spalte[letzte]) --letzte;
+        const auto e = static_cast<std::int64_t>(static_cast<const bool*>(erste) - spalte);
+        b = b.mit({x, r.y0 + e, x, r.y0 + static_cast<std::int64_t>(letzte)});
+    }
+    return b;
 }
 
 Bereich Bildrechnung::vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept {

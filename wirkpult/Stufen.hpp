@@ -37,6 +37,7 @@ enum class Stufe : std::uint32_t {
     MalenEnde,    // ... and ends
     Schlaf,       // the GUI thread is about to sleep: what it had to send is sent
     Warten,       // a refresh found the surface busy
+    AufEingabe,   // a refresh waits for the listeners at work
 };
 
 // The stamps as the file holds them.

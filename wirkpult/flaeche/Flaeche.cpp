@@ -80,11 +80,12 @@ void Malflaeche::Repaint() {
     {
         std::lock_guard n(innen.neuSperre_);
         innen.neu_ = Bereich::brett();
+        innen.seitFrisch_ = Bereich::brett();
     }
     innen.auffrischen();
 }
 
-void Malflaeche::Innen::auffrischen() {
+void Malflaeche::Innen::auffrischen() const {
     stufen::merke(stufen::Stufe::Auffrischen);
     if (auto r = raster()) r->Refresh();
 }

@@ -64,6 +64,8 @@ Bereich Malflaeche::Innen::rahmen(const Geo& o) {
 }
 
 std::shared_ptr<wirkpult::Matrix> Malflaeche::Innen::frischeMatrix(const wirkpult::Matrix& vorlage) {
+    // The clear template is all zeros: written as such, it need not be read.
+    if (&vorlage == &basis) return std::make_shared<wirkpult::Matrix>();
     return std::make_shared<wirkpult::Matrix>(vorlage);
 }
 
@@ -76,10 +78,11 @@ bool Malflaeche::Innen::indexPasst() const {
     return indexGueltig_ && m.Objekte.size() == plaetzeObjekte_.size() && m.Klickbar.size() == plaetzeKlick_.size();
 }
 
-void Malflaeche::Innen::geaendert(const Bereich& r) {
+void Malflaeche::Innen::geaendert(const Bereich& r, bool frisch) {
     {
         std::lock_guard n(neuSperre_);
         neu_ = neu_.mit(r);
+        seitFrisch_ = frisch ? Bereich{} : seitFrisch_.mit(r);
     }
     ++stand_;
 }

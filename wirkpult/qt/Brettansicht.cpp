@@ -28,6 +28,8 @@ constexpr std::chrono::milliseconds nochmalNach{8};
 constexpr std::int64_t vielGeaendert = Breite * Hoehe / 4;
 // Rows of a part that one drawing call takes at most (see paintEvent).
 constexpr int bandHoehe = 48;
+// How long a refresh waits at most for an input handler at work to finish (see aktualisiere).
+constexpr std::chrono::milliseconds eingabeGeduld{2};
 
 Geste::Knopf knopfVon(Qt::MouseButton b) {
     switch (b) {
@@ -92,6 +94,24 @@ QRect Brettansicht::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
 
 void Brettansicht::aktualisiere() {
     stufen::merke(stufen::Stufe::Aktualisiere);
+    // A listener that has only just begun on the event thread (a wipe and the shapes drawn anew,
+    // as the game does on a key) is let finish: its end asks again, and the picture shows its
+    // changes together rather than first the wiped board. One that takes longer is shown as it
+    // goes; the wait, over several handlers in a row too, lasts the patience at most.
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (!wartetSeit_) wartetSeit_ = jetzt;
+    if (jetzt - *wartetSeit_ < eingabeGeduld && mal_->innen().eingabeImGang(eingabeGeduld)) {
+        stufen::merke(stufen::Stufe::AufEingabe);
+        if (!nachschau_) {
+            nachschau_ = true;
+            QTimer::singleShot(eingabeGeduld, Qt::PreciseTimer, this, [this] {
+                nachschau_ = false;
+                aktualisiere();
+            });
+        }
+        return;
+    }
+    wartetSeit_.reset();
     const qreal dpr = devicePixelRatioF();
     if (lage_->ganz.load() || !synchron_ || bild_.isNull() || mal_->Zoom.load() != bildZoom_ ||
         bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))

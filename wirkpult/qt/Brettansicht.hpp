@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "wirkpult/Bildrechnung.hpp"
@@ -107,6 +109,10 @@ private:
     float bildZoom_ = 0;    // the zoom bild_ was computed at
     bool synchron_ = false; // rechnung_ holds all cells: later snapshots take the changes alone
     bool gemalt_ = false;   // a first picture has been painted
+    // Since when refresh requests wait for an input handler to finish, and whether a look after
+    // the patience is due (aktualisiere).
+    std::optional<std::chrono::steady_clock::time_point> wartetSeit_;
+    bool nachschau_ = false;
     std::function<void(const QImage&, float)> beobachter_;
 };
 
