@@ -3,14 +3,15 @@
 #include <chrono>
 
 #include "Meldung.hpp"
+#include "Prozessor.hpp"
 
 namespace wirkpult {
 
 namespace {
 // How long a thread woken ahead of work looks for it before it sleeps again: longer than a key
-// press takes through the toolkit to the board, on a busy machine too, and short enough not to
-// count for the CPU while keys are held down.
-constexpr std::chrono::microseconds bereitschaft{300};
+// press takes through the toolkit to the board, and short enough not to count for the CPU while
+// keys are held down.
+constexpr std::chrono::microseconds bereitschaft{250};
 } // namespace
 
 Ereignisfaden::Ereignisfaden() : faden_([this] { lauf(); }) {}
@@ -40,6 +41,7 @@ void Ereignisfaden::Bereite() {
         std::lock_guard l(sperre_);
         if (ende_ || beschaeftigt_ || bereit_ || !schlange_.empty()) return;
         bereit_ = true;
+        bereitKern_ = prozessorkern();
     }
     wecker_.notify_one();
 }
@@ -58,13 +60,16 @@ void Ereignisfaden::lauf() {
         if (ende_) break;
         if (schlange_.empty()) {
             // Woken ahead of work: it comes within a moment, mostly, and then finds the thread
-            // awake. Giving way to other threads meanwhile, without the lock.
+            // awake, looking without the lock. Not giving the core away meanwhile: a thread that
+            // yields on a busy machine may wait for it far longer than the moment it looks.
             bereit_ = false;
+            const int kern = prozessorkern();
+            if (kern >= 0 && kern == bereitKern_) continue; // back to sleep: the caller's core
             const std::uint64_t bisher = geschickt_.load(std::memory_order_relaxed);
             l.unlock();
             const auto frist = std::chrono::steady_clock::now() + bereitschaft;
-            while (geschickt_.load(std::memory_order_acquire) == bisher && std::chrono::steady_clock::now() < frist)
-                std::this_thread::yield();
+            while (geschickt_.load(std::memory_order_acquire) == bisher && std::chrono::steady_clock::now() < frist) {
+            }
             l.lock();
             continue;
         }

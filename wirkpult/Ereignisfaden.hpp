@@ -22,8 +22,9 @@ public:
     void Schicke(std::function<void()> f);
     // Work is on its way (the window system has a key press that the toolkit is still reading):
     // an idle thread wakes now and looks for it without sleeping for a moment, so that its
-    // waking up overlaps the way there rather than follows it. Never blocks; nothing when the
-    // thread is at work already.
+    // waking up overlaps the way there rather than follows it. Not where it woke on the core of
+    // the caller, which then could not go on until the look was over (a busy machine with no
+    // core free). Never blocks; nothing when the thread is at work already.
     void Bereite();
     // Returns once everything posted before the call has run (not from the thread itself).
     void WarteLeer();
@@ -38,7 +39,8 @@ private:
     std::condition_variable leer_;
     std::deque<std::function<void()>> schlange_;
     bool beschaeftigt_ = false;
-    bool bereit_ = false;                     // woken ahead of work (Bereite)
+    bool bereit_ = false;                     // woken ahead of work (Bereite) ...
+    int bereitKern_ = -1;                     // ... by a thread on this core
     std::atomic<std::uint64_t> geschickt_{0}; // counts Schicke, for the look without the lock
     bool ende_ = false;
     std::thread faden_;
