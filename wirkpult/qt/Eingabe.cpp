@@ -97,7 +97,10 @@ bool Tastatur::istWiederholung(QObject* ziel, const QKeyEvent& e) {
                       e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
                       e.nativeScanCode() == losgelassen_.code;
     losgelassen_.gueltig = false;
-    return e.isAutoRepeat() || paar;
+    // Either mark is a guess from the timestamps: a program may press a key again within the
+    // millisecond of its release. That key is up again by the time the press is read, a
+    // repeating one is still held.
+    return (e.isAutoRepeat() || paar) && eingabeplattform::nochUnten(e);
 }
 
 Zustellung Tastatur::zustellung(QObject* ziel, const QKeyEvent& e) const {
