@@ -12,12 +12,11 @@
 // Idle: the three side by side for the same ten seconds, starting one second after their first
 // pictures, each with its clock rewriting the time label every 400 ms; then the game alone for
 // ten seconds after it has been played to its end through XTEST keys (starting one second after
-// the final picture). The CPU time is the sum over a process's threads of the first field of
-// /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the wake-ups of a thread are the growth
-// of its voluntary_ctxt_switches (each time it blocked again after running). The threads that
-// Qt starts name themselves (QXcbEventQueue, QDBusConnection, ...); the unnamed ones, which
-// carry the program's name, are ours: the main thread with the event loop, the event thread,
-// the stopwatch's display thread.
+// the final picture, four seconds after its start at the earliest). The CPU time is the sum over a process's threads of
+// the first field of /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the wake-ups of a thread are the growth of
+// its voluntary_ctxt_switches (each time it blocked again after running). The threads that Qt starts name themselves
+// (QXcbEventQueue, QDBusConnection, ...); the unnamed ones, which carry the program's name, are ours: the main thread
+// with the event loop, the event thread, the stopwatch's display thread.
 //
 // Key to pixels: each program in an Xvfb of its own, once in a window of 408 x 549 at zoom 1
 // and once resized to 1920 x 1080 with 2.7 typed into the zoom field. A key moves the square by
@@ -271,13 +270,16 @@ std::vector<Ruhe> leerlaufNebeneinander(const e2e::Buehne& b, const std::vector<
 }
 
 // Ten seconds of the game after it has been played to its end, beginning one second after the
-// final picture.
+// final picture, and four seconds after the start at the earliest: the start-up's last step
+// comes three seconds in (the exit handler registered anew, wirkpult/qt/Start.cpp), which a
+// bot that plays fast enough would see as a wake-up of the game at rest.
 Ruhe leerlaufNachDemEnde(e2e::Buehne& b, const std::string& spiel) {
     starteSpielMitErstemBild(b, spiel, "the game");
     e2e::Spieler bot(b);
     pruefe(bot.ersterStand());
     b.fokusAufFenster();
     pruefe(bot.spieleZuEnde(bot.richtungen(false)));
+    std::this_thread::sleep_until(b.spielStart + 3s);
     const Ruhe r = beobachte({{b.spielprozess().pid(), spiel}}).front();
     b.beendeSpiel();
     return r;
@@ -562,11 +564,21 @@ void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
     for (const auto& w : f)
         if (!w->stufendatei.empty()) zeigeStufen(*w);
     for (std::size_t g = 0; g < 2; ++g) {
-        const double p99 = perzentil(f[g * m]->ms, 0.99);
-        urteil("LIMIT",
-               std::string("key to pixels through Xvfb p99, game ") +
-                   (g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1"),
-               zahl(p99, "%.2f") + " ms", "< 16.7 ms", p99 < 16.7);
+        const char* groesse = g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1";
+        const auto& spiel = f[g * m]->ms;
+        const auto& qt = f[g * m + 1]->ms;
+        const double p99 = perzentil(spiel, 0.99);
+        // A frame at 60 Hz for the small window; the large one, where the picture's pixels are
+        // many, well within it.
+        const double grenze = g ? 4.0 : 16.7;
+        urteil("LIMIT", std::string("key to pixels through Xvfb p99, game ") + groesse, zahl(p99, "%.2f") + " ms",
+               "< " + zahl(grenze, "%.1f") + " ms", p99 < grenze);
+        const double p50 = perzentil(spiel, 0.5) / perzentil(qt, 0.5);
+        urteil("RATIO", std::string("key to pixels p50, game / bare Qt window, ") + groesse, zahl(p50), "<= 1.15",
+               p50 <= 1.15);
+        const double p99q = p99 / perzentil(qt, 0.99);
+        urteil("RATIO", std::string("key to pixels p99, game / bare Qt window, ") + groesse, zahl(p99q), "<= 1.5",
+               p99q <= 1.5);
     }
     const double gross = perzentil(f[m]->ms, 0.5) / perzentil(f[0]->ms, 0.5);
     urteil("RATIO", "key to pixels p50, game 1920 x 1080 at zoom 2.7 / 408 x 549 at zoom 1", zahl(gross), "<= 1.2",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "Bildpunkt.hpp"
 #include "Ganzzahl.hpp"
@@ -392,8 +393,7 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
         }
         const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
         std::uint32_t xx = erstesXX; // the first pixel of the piece
-        for (std::size_t i = erstes; i < stuecke_.size(); ++i) {
-            const Stueck& s = stuecke_[i];
+        for (const Stueck& s : std::span(stuecke_).subspan(erstes)) {
             const std::uint32_t ende = xx + s.laenge;
             if (xx >= bis) break;
             // The part of the piece within the columns asked for; a whole row takes every piece whole.
