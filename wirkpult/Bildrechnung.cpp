@@ -85,6 +85,45 @@ void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::ui
     for (; k < n; ++k) z[k] = zelle[k] ? schwarz : weiss;
 }
 
+// Of n >= 1 cells of a column, where the new ones differ from the old ones and where the new
+// ones are set: the first and the last of each, -1 for none.
+struct Spaltenblick {
+    std::int64_t ersteAnders = -1, letzteAnders = -1, ersteGesetzt = -1, letzteGesetzt = -1;
+};
+
+Spaltenblick blicke(const bool* neu, const bool* alt, std::size_t n) noexcept {
+    Spaltenblick s;
+    // Bits of cells i, i + 1, ... that differ and that are set.
+    const auto merke = [&s](std::uint32_t anders, std::uint32_t gesetzt, std::size_t i) {
+        const auto j = static_cast<std::int64_t>(i);
+        if (anders) {
+            if (s.ersteAnders < 0) s.ersteAnders = j + std::countr_zero(anders);
+            s.letzteAnders = std::max(s.letzteAnders, j + 31 - std::countl_zero(anders));
+        }
+        if (gesetzt) {
+            if (s.ersteGesetzt < 0) s.ersteGesetzt = j + std::countr_zero(gesetzt);
+            s.letzteGesetzt = std::max(s.letzteGesetzt, j + 31 - std::countl_zero(gesetzt));
+        }
+    };
+#if WIRKPULT_SSE2
+    if (n >= 16) {
+        // 16 cells at a time, the last 16 overlapping the ones before where n is no multiple.
+        const __m128i null = _mm_setzero_si128();
+        for (std::size_t i = 0;; i += 16) {
+            if (i + 16 > n) i = n - 16;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alt + i));
+            const auto anders = static_cast<std::uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) & 0xffff);
+            const auto gesetzt = static_cast<std::uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, null)) & 0xffff);
+            merke(anders, gesetzt, i);
+            if (i + 16 >= n) return s;
+        }
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) merke(neu[i] != alt[i], neu[i], i);
+    return s;
+}
+
 // All cells of m into t, transposed, the frame columns set.
 void transponiereAlle(const Matrix& m, std::uint8_t* t) noexcept {
     constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
@@ -167,23 +206,21 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m, const Bereich& 
         belegt_ = {};
         return {};
     }
+    // The new cells' own box there is the one of the cells held after (outside it all is clear).
     std::size_t x0 = spalten, x1 = 0, y0 = zeilen, y1 = 0;
+    Bereich belegt;
     for (std::size_t x = sx0; x <= sx1; ++x) {
-        const bool* neu = m.Punkte[x].data();
-        const bool* alt = vorher_->Punkte[x].data();
-        if (std::memcmp(neu + sy0, alt + sy0, sy1 - sy0 + 1) == 0) continue;
-        std::size_t erste = sy0, letzte = sy1;
-        while (neu[erste] == alt[erste]) ++erste;
-        while (neu[letzte] == alt[letzte]) --letzte;
+        const Spaltenblick s = blicke(m.Punkte[x].data() + sy0, vorher_->Punkte[x].data() + sy0, sy1 - sy0 + 1);
+        const auto sx = static_cast<std::int64_t>(x), oben = static_cast<std::int64_t>(sy0);
+        if (s.ersteGesetzt >= 0) belegt = belegt.mit({sx, oben + s.ersteGesetzt, sx, oben + s.letzteGesetzt});
+        if (s.ersteAnders < 0) continue;
         x0 = std::min(x0, x);
         x1 = x;
-        y0 = std::min(y0, erste);
-        y1 = std::max(y1, letzte);
+        y0 = std::min(y0, sy0 + static_cast<std::size_t>(s.ersteAnders));
+        y1 = std::max(y1, sy0 + static_cast<std::size_t>(s.letzteAnders));
     }
-    if (x0 > x1) {
-        belegt_ = belegteIn(suche);
-        return {};
-    }
+    belegt_ = belegt;
+    if (x0 > x1) return {};
     // The box transposed in whole blocks where they fit, the frame columns set; then compared as
     // the whole board would be, and the box's new cells kept.
     constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
@@ -201,24 +238,7 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m, const Bereich& 
     for (std::size_t y = y0; y <= y1; ++y)
         std::memcpy(zeilen_.data() + y * zeilenlaenge + x0, t + y * zeilenlaenge + x0, x1 - x0 + 1);
     for (std::size_t x = x0; x <= x1; ++x) std::memcpy(&vorher_->Punkte[x][y0], &m.Punkte[x][y0], y1 - y0 + 1);
-    belegt_ = belegteIn(suche);
     return anders;
-}
-
-Bereich Bildrechnung::belegteIn(const Bereich& r) const noexcept {
-    // The cells held outside r are clear, so the box of those set within r is that of all.
-    Bereich b;
-    const auto y0 = static_cast<std::size_t>(r.y0), n = static_cast<std::size_t>(r.y1 - r.y0 + 1);
-    for (auto x = std::max<std::int64_t>(r.x0, 1); x <= std::min<std::int64_t>(r.x1, Breite - 2); ++x) {
-        const bool* spalte = vorher_->Punkte[static_cast<std::size_t>(x)].data() + y0;
-        const void* erste = std::memchr(spalte, 1, n);
-        if (!erste) continue;
-        std::size_t letzte = n - 1;
-        while (!spalte[letzte]) --letzte;
-        const auto e = static_cast<std::int64_t>(static_cast<const bool*>(erste) - spalte);
-        b = b.mit({x, r.y0 + e, x, r.y0 + static_cast<std::int64_t>(letzte)});
-    }
-    return b;
 }
 
 Bereich Bildrechnung::vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept {

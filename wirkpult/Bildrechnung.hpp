@@ -84,8 +84,6 @@ private:
     // The rows y0..y1 of the cell columns x0..x1 compared as uebernimmAlleVergleichend does,
     // with neueZeilen_ holding the new cells there: the box of the changes, and their parts.
     Bereich vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept;
-    // The box of the set cells held within r (on the board), the frame columns aside.
-    Bereich belegteIn(const Bereich& r) const noexcept;
     void planeSpalten(int breite);
     void planeZeilen(int hoehe);
 
