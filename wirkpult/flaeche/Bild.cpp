@@ -89,12 +89,20 @@ std::int64_t jetztNs() noexcept {
 }
 } // namespace
 
-void Malflaeche::Innen::eingabeBeginnt() const noexcept { eingabeSeit_.store(std::max<std::int64_t>(jetztNs(), 1)); }
+void Malflaeche::Innen::eingabeBeginnt() noexcept { eingabeSeit_.store(std::max<std::int64_t>(jetztNs(), 1)); }
 
-void Malflaeche::Innen::eingabeEndet() const {
+void Malflaeche::Innen::eingabeEndet() {
     eingabeSeit_.store(0);
     // The painting that waited for the end is asked again (it looks once more in any case).
     if (eingabeErwartet_.exchange(false)) auffrischen();
+    if (!ersatzFehlt_.exchange(false)) return;
+    try {
+        auto neu = std::make_shared<wirkpult::Matrix>();
+        std::lock_guard l(ersatzSperre_);
+        if (!ersatz_) ersatz_ = std::move(neu);
+    } catch (...) {
+        // No memory for it: the next wipe makes its matrix itself.
+    }
 }
 
 bool Malflaeche::Innen::eingabeImGang(std::chrono::nanoseconds geduld) const noexcept {

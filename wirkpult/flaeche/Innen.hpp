@@ -85,9 +85,11 @@ public:
 
     // ---- for the board's way in (Eingang), on the event thread in input order ----------------
 
-    // The span of an input handler (Eingabespanne, flaeche/Aufruf.hpp).
-    void eingabeBeginnt() const noexcept;
-    void eingabeEndet() const;
+    // The span of an input handler (Eingabespanne, flaeche/Aufruf.hpp). Its end also makes the
+    // clear matrix for the next wipe where one of the handler took the last (frischeMatrix),
+    // while the picture of the handler's changes is computed on the window's thread.
+    void eingabeBeginnt() noexcept;
+    void eingabeEndet();
 
     // A press, movement or release updates the pointer's state and goes to the pointer
     // listeners; a press also anchors a shape being placed. (The cells of these at the zoom of
@@ -150,6 +152,7 @@ public:
     void platzWeiter(Wache& w);
     // Whether v is a complete entry that is still listed in Klickbar (with sperre held).
     bool gelistet(const std::shared_ptr<Verschiebbar>& v) const;
+    // A matrix with the cells of vorlage; for the clear template the one made ahead, if any.
     std::shared_ptr<wirkpult::Matrix> frischeMatrix(const wirkpult::Matrix& vorlage);
     void ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu);
 
@@ -212,8 +215,12 @@ public:
 
     // When the input handler at work began (ns of steady_clock; 0: none), and whether the
     // painting waits for its end (eingabeImGang).
-    mutable std::atomic<std::int64_t> eingabeSeit_{0};
+    std::atomic<std::int64_t> eingabeSeit_{0};
     mutable std::atomic<bool> eingabeErwartet_{false};
+    // A clear matrix made ahead for the next wipe, and whether one is to be made.
+    std::mutex ersatzSperre_;
+    std::shared_ptr<wirkpult::Matrix> ersatz_;
+    std::atomic<bool> ersatzFehlt_{false};
 
     bool tippSchlucken_ = false; // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;

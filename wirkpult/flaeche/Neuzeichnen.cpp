@@ -64,9 +64,14 @@ Bereich Malflaeche::Innen::rahmen(const Geo& o) {
 }
 
 std::shared_ptr<wirkpult::Matrix> Malflaeche::Innen::frischeMatrix(const wirkpult::Matrix& vorlage) {
+    if (&vorlage != &basis) return std::make_shared<wirkpult::Matrix>(vorlage);
+    ersatzFehlt_.store(true);
+    {
+        std::lock_guard l(ersatzSperre_);
+        if (ersatz_) return std::move(ersatz_);
+    }
     // The clear template is all zeros: written as such, it need not be read.
-    if (&vorlage == &basis) return std::make_shared<wirkpult::Matrix>();
-    return std::make_shared<wirkpult::Matrix>(vorlage);
+    return std::make_shared<wirkpult::Matrix>();
 }
 
 // The matrix given up is let go only when the lock is (see Wache::lass).
