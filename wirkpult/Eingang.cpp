@@ -135,7 +135,7 @@ void Eingang::namensWechsel(const std::string& name, bool unten) {
     schicke_([mal = mal_, name, unten] { mal->innen().tasteGehalten(name, unten); });
 }
 
-void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z) {
+bool Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z) {
     bool namensWiederholung = false, gehalten = false;
     const auto da = std::find_if(tasten_.begin(), tasten_.end(), [&](const Taste& t) { return t.ort == ort; });
     // A repetition of a key pressed before the board saw it press is not taken as held.
@@ -146,7 +146,7 @@ void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiede
         gehalten = !namensWiederholung;
     }
     if (z == Zustellung::Brett && (wiederholung || namensWiederholung)) z = Zustellung::Keine;
-    if (!gehalten && z == Zustellung::Keine) return;
+    if (!gehalten && z == Zustellung::Keine) return false;
     // The name held and the press delivered in one piece of work, in that order: one hand-over
     // to the event thread for a key.
     schicke_([mal = mal_, haken = z == Zustellung::Fenster ? haken_ : nullptr, name, gehalten, z] {
@@ -163,6 +163,7 @@ void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiede
         case Zustellung::Keine: return;
         }
     });
+    return true;
 }
 
 void Eingang::TasteHoch(std::uint32_t ort) {

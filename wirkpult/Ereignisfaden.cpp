@@ -51,6 +51,18 @@ void Ereignisfaden::WarteLeer() {
     leer_.wait(l, [this] { return ende_ || (schlange_.empty() && !beschaeftigt_); });
 }
 
+void Ereignisfaden::WarteKurz(std::chrono::microseconds d) {
+    if (ImFaden()) return;
+    const std::uint64_t ziel = geschickt_.load(std::memory_order_acquire);
+    const auto frist = std::chrono::steady_clock::now() + d;
+    while (erledigt_.load(std::memory_order_acquire) < ziel) {
+        const int kern = prozessorkern();
+        if ((kern >= 0 && kern == kern_.load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= frist)
+            return;
+        dreheRunde();
+    }
+}
+
 bool Ereignisfaden::ImFaden() const { return std::this_thread::get_id() == faden_.get_id(); }
 
 void Ereignisfaden::lauf() {
@@ -68,14 +80,15 @@ void Ereignisfaden::lauf() {
             const std::uint64_t bisher = geschickt_.load(std::memory_order_relaxed);
             l.unlock();
             const auto frist = std::chrono::steady_clock::now() + bereitschaft;
-            while (geschickt_.load(std::memory_order_acquire) == bisher && std::chrono::steady_clock::now() < frist) {
-            }
+            while (geschickt_.load(std::memory_order_acquire) == bisher && std::chrono::steady_clock::now() < frist)
+                dreheRunde();
             l.lock();
             continue;
         }
         auto f = std::move(schlange_.front());
         schlange_.pop_front();
         beschaeftigt_ = true;
+        kern_.store(prozessorkern(), std::memory_order_relaxed);
         l.unlock();
         // Handlers run without the queue's lock, so they may post more input. One that throws
         // (they catch what user code throws themselves) costs its own event, not the thread.
@@ -85,6 +98,7 @@ void Ereignisfaden::lauf() {
             melde("Ausnahme im Ereignisfaden", "Ausnahme im Ereignisfaden: die Eingabe geht weiter.");
         }
         f = nullptr;
+        erledigt_.fetch_add(1, std::memory_order_release);
         l.lock();
         beschaeftigt_ = false;
         if (schlange_.empty()) leer_.notify_all();

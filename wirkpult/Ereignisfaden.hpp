@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,11 @@ public:
     void Bereite();
     // Returns once everything posted before the call has run (not from the thread itself).
     void WarteLeer();
+    // The same without sleeping, for d at most (the window's thread after a key: awake when the
+    // key's listeners are done, it shows their picture at once instead of waking up for it).
+    // Returns at once from the thread itself, and where the thread runs on the caller's core,
+    // which it would only hold up.
+    void WarteKurz(std::chrono::microseconds d);
     // Whether the caller is the event thread.
     bool ImFaden() const;
 
@@ -41,7 +47,9 @@ private:
     bool beschaeftigt_ = false;
     bool bereit_ = false;                     // woken ahead of work (Bereite) ...
     int bereitKern_ = -1;                     // ... by a thread on this core
-    std::atomic<std::uint64_t> geschickt_{0}; // counts Schicke, for the look without the lock
+    std::atomic<std::uint64_t> geschickt_{0}; // counts Schicke, for the look without the lock ...
+    std::atomic<std::uint64_t> erledigt_{0};  // ... and the pieces of work done
+    std::atomic<int> kern_{-1};               // the core of the work under way
     bool ende_ = false;
     std::thread faden_;
 };

@@ -125,9 +125,10 @@ void Brettansicht::aktualisiere() {
     if (geaendert.zellen() > vielGeaendert) {
         // A wipe or a full redraw marks the whole board, though most cells may come out as they
         // were: the picture is computed now, where cells took another value, and only that part
-        // is repainted and sent to the window system.
+        // is repainted and sent to the window system, at once (behind the events that wait, the
+        // paint would come a good while later).
         lage_->verlangt.store(false);
-        return berechne(bild_.width(), bild_.height(), dpr, false, QRegion());
+        return berechne(bild_.width(), bild_.height(), dpr, false, QRegion(), true);
     }
     const QRect r = rechteckVon(rechnung_.pixelVon(geaendert, bild_.width(), bild_.height()), dpr);
     if (!r.isEmpty()) update(r);
@@ -173,7 +174,7 @@ void Brettansicht::paintEvent(QPaintEvent* e) {
     }
 }
 
-void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
+void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt, bool sofort) {
     // One moment's cells and zoom, straight into the copy that the picture is computed from:
     // all of them the first time, then the changed ones alone. A surface busy for longer than
     // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
@@ -228,10 +229,12 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     }
     // What changed beyond the part being painted (cells that changed after the request for this
     // paint, or a whole picture for a paint of a part) is shown by the next paint.
-    const QRegion rest = neu.subtracted(zeigt);
-    if (!rest.isEmpty()) update(rest);
-    stufen::merke(stufen::Stufe::Berechnet);
+    // Told before a paint at once, whose own computation (for a request that came meanwhile)
+    // would be told first otherwise.
     if (beobachter_ && frisch) beobachter_(bild_, zoom);
+    const QRegion rest = neu.subtracted(zeigt);
+    if (!rest.isEmpty()) sofort ? repaint(rest) : update(rest);
+    stufen::merke(stufen::Stufe::Berechnet);
 }
 
 void Brettansicht::merkeGeometrie() {

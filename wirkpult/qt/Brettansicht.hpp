@@ -87,8 +87,9 @@ protected:
 
 private:
     // Computes the picture, all of it or where the cells changed; the part of the widget that
-    // then differs from what the paint in progress shows (outside zeigt) is asked to repaint.
-    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt);
+    // then differs from what the paint in progress shows (outside zeigt) is asked to repaint, or
+    // with sofort repainted and sent to the window system at once.
+    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt, bool sofort = false);
     // A refresh request on the GUI thread: repaint where the cells changed, or everything.
     void aktualisiere();
     // The widget's rectangle that device pixels p cover.

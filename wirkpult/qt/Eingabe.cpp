@@ -17,6 +17,9 @@ namespace wirkpult {
 namespace {
 // How long a release waits for the press of a repetition behind it.
 constexpr std::chrono::milliseconds wiederholungsPause{25};
+// How long a press waits at most for its listeners (Ereignisfaden::WarteKurz): a game's move
+// takes a tenth of it; a listener that takes longer is shown when it asks for a refresh.
+constexpr std::chrono::microseconds zuhoeren{300};
 } // namespace
 
 bool Umschalter::IstKurzwahltaste(int qtKey) noexcept {
@@ -58,18 +61,18 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
 }
 
 Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-                   QWidget* brett, std::function<void()> vorbote)
+                   QWidget* brett, std::shared_ptr<Ereignisfaden> faden)
     : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett),
-      vorbote_(std::move(vorbote)) {}
+      faden_(std::move(faden)) {}
 
 bool Tastatur::nativeEventFilter(const QByteArray& art, void* ereignis, qintptr*) {
-    if (!vorbote_ || !eingabeplattform::tastendruck(art, ereignis)) return false;
+    if (!faden_ || !eingabeplattform::tastendruck(art, ereignis)) return false;
     // Only while this window is the active one and no other widget of it (the zoom field) takes
     // the keys.
     if (QApplication::activeWindow() != fenster_) return false;
     const QWidget* fokus = QApplication::focusWidget();
     if (fokus && fokus != fenster_ && fokus != brett_) return false;
-    vorbote_();
+    faden_->Bereite();
     return false;
 }
 
@@ -127,8 +130,13 @@ void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
     auto name = tastenname(e);
     if (!name) return;
     stufen::merke(stufen::Stufe::Benannt);
-    eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
+    const bool geschickt = eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
     stufen::merke(stufen::Stufe::Geschickt);
+    if (!geschickt || !faden_) return;
+    faden_->WarteKurz(zuhoeren);
+    // What the listeners asked of the board (their refresh request) at once, ahead of the events
+    // behind this one.
+    QCoreApplication::sendPostedEvents(brett_, QEvent::MetaCall);
 }
 
 void Tastatur::los(QObject* ziel, const QKeyEvent& e) {

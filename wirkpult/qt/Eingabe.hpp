@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "wirkpult/Eingang.hpp"
+#include "wirkpult/Ereignisfaden.hpp"
 
 namespace wirkpult {
 
@@ -52,13 +53,16 @@ private:
 // (the zoom field takes the focus, the window is left) every held key is released. Installed
 // as event filter on the window and the board.
 //
-// As a native event filter of the application it also sees the window system's key presses
-// before Qt reads them into key events, which takes a while: where the keys go to the board or
-// the window, vorbote then wakes the event thread ahead of the key (Ereignisfaden::Bereite).
+// With the board's event thread (faden) it keeps the key's way short. As a native event filter
+// of the application it sees the window system's key presses before Qt reads them into key
+// events, which takes a while: where the keys go to the board or the window, the event thread
+// is woken then, ahead of the key (Ereignisfaden::Bereite). And a key handed to the event thread
+// is waited for, a moment at most, without sleeping (Ereignisfaden::WarteKurz): the window's
+// thread is awake to show what the key's listeners drew.
 class Tastatur : public QObject, public QAbstractNativeEventFilter {
 public:
     Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster, QWidget* brett,
-             std::function<void()> vorbote = {});
+             std::shared_ptr<Ereignisfaden> faden = {});
     bool eventFilter(QObject* o, QEvent* e) override;
     bool nativeEventFilter(const QByteArray& art, void* ereignis, qintptr* ergebnis) override;
     // Every held key up.
@@ -79,7 +83,7 @@ private:
     std::shared_ptr<Umschalter> umschalter_;
     QWidget* fenster_;
     QWidget* brett_;
-    std::function<void()> vorbote_;
+    std::shared_ptr<Ereignisfaden> faden_;
     const QKeyEvent* zuletzt_ = nullptr;
     bool zuletztWiederholung_ = false;
     struct Loslassen {
