@@ -12,12 +12,11 @@
 // Idle: the three side by side for the same ten seconds, starting one second after their first
 // pictures, each with its clock rewriting the time label every 400 ms; then the game alone for
 // ten seconds after it has been played to its end through XTEST keys (starting one second after
-// the final picture). The CPU time is the sum over a process's threads of the first field of
-// /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the wake-ups of a thread are the growth
-// of its voluntary_ctxt_switches (each time it blocked again after running). The threads that
-// Qt starts name themselves (QXcbEventQueue, QDBusConnection, ...); the unnamed ones, which
-// carry the program's name, are ours: the main thread with the event loop, the event thread,
-// the stopwatch's display thread.
+// the final picture, four seconds after its start at the earliest). The CPU time is the sum over a process's threads of
+// the first field of /proc/PID/task/TID/schedstat (nanoseconds on a CPU); the wake-ups of a thread are the growth of
+// its voluntary_ctxt_switches (each time it blocked again after running). The threads that Qt starts name themselves
+// (QXcbEventQueue, QDBusConnection, ...); the unnamed ones, which carry the program's name, are ours: the main thread
+// with the event loop, the event thread, the stopwatch's display thread.
 //
 // Key to pixels: each program in an Xvfb of its own, once in a window of 408 x 549 at zoom 1
 // and once resized to 1920 x 1080 with 2.7 typed into the zoom field. A key moves the square by
@@ -25,6 +24,11 @@
 // first XGetImage of the square's edges that shows the new left edge black all along and the
 // old one gone. `keys` rounds (default 300), one key to each of the six windows per round, the
 // order turned on every round.
+//
+// With runs 0 only the keys are measured. Where the environment variable WIRKPULT_STUFEN names
+// a folder and the game and the bare Qt window come from a measuring build (WIRKPULT_STUFEN,
+// see wirkpult/Stufen.hpp), each window's stage stamps go to a file there, and the figures of
+// each stage of the keys' way follow the key lines (not judged).
 //
 // The X servers, the programs' processes and the bot that plays the game are the end-to-end
 // tests' kit (tests/e2e/kit).
@@ -55,6 +59,7 @@
 
 #include "Messbild.hpp"
 #include "Statistik.hpp"
+#include "wirkpult/Stufen.hpp"
 
 namespace {
 
@@ -145,8 +150,11 @@ e2e::Kindprozess starteMitErstemBild(const e2e::Buehne& b, const std::string& pf
 }
 
 // The same as the stage's game (pfad), so that its keys and window can be driven; name in the message.
-void starteSpielMitErstemBild(e2e::Buehne& b, const std::string& pfad, const std::string& name) {
-    pruefe(b.starteSpiel(pfad, ersteBildMelden, true));
+void starteSpielMitErstemBild(e2e::Buehne& b, const std::string& pfad, const std::string& name,
+                              const e2e::Umgebung& zusatz = {}) {
+    e2e::Umgebung u = ersteBildMelden;
+    u.insert(u.end(), zusatz.begin(), zusatz.end());
+    pruefe(b.starteSpiel(pfad, u, true));
     if (!b.spielprozess().warteAufZeile(ersteBildZeile, 20s)) abbruch(name + " showed no first picture within 20 s");
 }
 
@@ -262,13 +270,16 @@ std::vector<Ruhe> leerlaufNebeneinander(const e2e::Buehne& b, const std::vector<
 }
 
 // Ten seconds of the game after it has been played to its end, beginning one second after the
-// final picture.
+// final picture, and four seconds after the start at the earliest: the start-up's last step
+// comes three seconds in (the exit handler registered anew, wirkpult/qt/Start.cpp), which a
+// bot that plays fast enough would see as a wake-up of the game at rest.
 Ruhe leerlaufNachDemEnde(e2e::Buehne& b, const std::string& spiel) {
     starteSpielMitErstemBild(b, spiel, "the game");
     e2e::Spieler bot(b);
     pruefe(bot.ersterStand());
     b.fokusAufFenster();
     pruefe(bot.spieleZuEnde(bot.richtungen(false)));
+    std::this_thread::sleep_until(b.spielStart + 3s);
     const Ruhe r = beobachte({{b.spielprozess().pid(), spiel}}).front();
     b.beendeSpiel();
     return r;
@@ -349,8 +360,11 @@ struct Fensterbuehne {
     int x = messbild::startX, y = messbild::startY; // the square's corner, in cells
     bool rechts = true;                             // the next key moves it to the right
     std::vector<double> ms;
+    std::vector<std::pair<Uhr::time_point, Uhr::time_point>> spannen; // each key's, press to pixels
+    std::string stufendatei;                                          // where the stamps go, if anywhere
 
-    Fensterbuehne(const Programm& p, bool g) : programm(p), gross(g) {}
+    Fensterbuehne(const Programm& p, bool g, std::string stufen)
+        : programm(p), gross(g), stufendatei(std::move(stufen)) {}
 
     std::string name() const { return std::string(programm.name) + (gross ? " at 1920 x 1080" : " at 408 x 549"); }
 
@@ -363,7 +377,9 @@ struct Fensterbuehne {
         if (!b.starteBildschirm({}, warum, gross ? "1920x1080x24" : "1024x768x24"))
             abbruch("no X server can be started: " + warum);
         b.leseTastenorte();
-        starteSpielMitErstemBild(b, programm.pfad, name());
+        e2e::Umgebung stufen;
+        if (!stufendatei.empty()) stufen.emplace_back("WIRKPULT_STUFEN", stufendatei);
+        starteSpielMitErstemBild(b, programm.pfad, name(), stufen);
         b.setzeFenster(0, 0, kleinB, kleinH); // wholly on the screen, where the strips are read
         b.fokusAufFenster();
         warteAuf(kanten(x - 1, x, y, zoom), "the square at its first place");
@@ -404,15 +420,124 @@ struct Fensterbuehne {
         const auto d = warteAufKanten(b, k, anfang, 2s);
         if (!d) abbruch(name() + ": the square did not reach its new place within 2 s");
         ms.push_back(*d);
+        spannen.emplace_back(
+            anfang, anfang + std::chrono::duration_cast<Uhr::duration>(std::chrono::duration<double, std::milli>(*d)));
         x = neu;
         rechts = !rechts;
     }
 };
 
+// ---- the stages of the keys' way (a measuring build) -------------------------------------
+
+const char* stufenname(std::uint32_t s) {
+    using wirkpult::stufen::Stufe;
+    switch (static_cast<Stufe>(s)) {
+    case Stufe::XTaste: return "X key press at the GUI thread";
+    case Stufe::QtTaste: return "Qt key event";
+    case Stufe::Benannt: return "named";
+    case Stufe::Geschickt: return "posted";
+    case Stufe::Abgeholt: return "event thread takes it";
+    case Stufe::HoererFertig: return "listeners done";
+    case Stufe::Auffrischen: return "refresh request";
+    case Stufe::Aktualisiere: return "GUI thread takes the request";
+    case Stufe::Geschnappt: return "cells taken";
+    case Stufe::Berechnet: return "picture computed";
+    case Stufe::MalenAnfang: return "paint begins";
+    case Stufe::MalenEnde: return "paint ends";
+    case Stufe::Schlaf: return "GUI thread sleeps";
+    case Stufe::Warten: return "surface busy";
+    case Stufe::AufEingabe: return "refresh waits for listeners";
+    }
+    return "?";
+}
+
+// For each stage: the first stamp of it within a key's span, in ms from the press, and how
+// often it came in a span; then the last paint's end.
+void zeigeStufen(const Fensterbuehne& f) {
+    std::ifstream d(f.stufendatei, std::ios::binary);
+    std::uint64_t n = 0;
+    d.read(reinterpret_cast<char*>(&n), sizeof n);
+    d.seekg(sizeof(wirkpult::stufen::Eintrag));
+    n = std::min(n, wirkpult::stufen::hoechstensEintraege);
+    std::vector<wirkpult::stufen::Eintrag> e(n);
+    d.read(reinterpret_cast<char*>(e.data()), static_cast<std::streamsize>(n * sizeof(wirkpult::stufen::Eintrag)));
+    if (!d || n == 0) {
+        std::printf("stages of %s: no stamps (not a measuring build?)\n", f.name().c_str());
+        return;
+    }
+    std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.ns < b.ns; });
+    const auto ns = [](Uhr::time_point t) {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    };
+    std::map<std::uint32_t, std::vector<double>> erste;
+    std::map<std::uint32_t, double> anzahl;
+    std::vector<double> letzteMalenEnde, danach;
+    for (const auto& [anfang, ende] : f.spannen) {
+        const std::uint64_t a = ns(anfang), z = ns(ende);
+        auto i = std::lower_bound(e.begin(), e.end(), a, [](const auto& x, std::uint64_t v) { return x.ns < v; });
+        std::map<std::uint32_t, double> hier;
+        double malenEnde = -1;
+        for (; i != e.end() && i->ns <= z; ++i) {
+            const double t = static_cast<double>(i->ns - a) / 1e6;
+            if (!hier.count(i->stufe)) hier[i->stufe] = t;
+            anzahl[i->stufe] += 1;
+            if (i->stufe == static_cast<std::uint32_t>(wirkpult::stufen::Stufe::MalenEnde)) malenEnde = t;
+        }
+        for (const auto& [s, t] : hier) erste[s].push_back(t);
+        if (malenEnde >= 0) {
+            letzteMalenEnde.push_back(malenEnde);
+            danach.push_back(static_cast<double>(z - a) / 1e6 - malenEnde);
+        }
+    }
+    const double keys = static_cast<double>(f.spannen.size());
+    std::printf("stages of %s (%zu keys; ms after the press: p50, p90, p99; stamps per key):\n", f.name().c_str(),
+                f.spannen.size());
+    for (const auto& [s, v] : erste)
+        std::printf("    %-32s %6.3f %6.3f %6.3f  %5.2f\n", stufenname(s), perzentil(v, 0.5), perzentil(v, 0.9),
+                    perzentil(v, 0.99), anzahl[s] / keys);
+    if (!letzteMalenEnde.empty()) {
+        std::printf("    %-32s %6.3f %6.3f %6.3f\n", "last paint ends", perzentil(letzteMalenEnde, 0.5),
+                    perzentil(letzteMalenEnde, 0.9), perzentil(letzteMalenEnde, 0.99));
+        std::printf("    %-32s %6.3f %6.3f %6.3f\n", "... to the pixels seen", perzentil(danach, 0.5),
+                    perzentil(danach, 0.9), perzentil(danach, 0.99));
+    }
+    std::printf("    %-32s %6.3f %6.3f %6.3f\n", "pixels seen", perzentil(f.ms, 0.5), perzentil(f.ms, 0.9),
+                perzentil(f.ms, 0.99));
+    // The slowest keys stamp by stamp, each as its stage's number @ ms after the press.
+    std::string legende;
+    for (std::uint32_t s = 1; s < 16; ++s)
+        legende.append(s > 1 ? ", " : "").append(std::to_string(s)).append(" ").append(stufenname(s));
+    std::printf("    (stages: %s)\n", legende.c_str());
+    std::vector<std::size_t> folge(f.spannen.size());
+    for (std::size_t i = 0; i < folge.size(); ++i) folge[i] = i;
+    std::sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) { return f.ms[a] > f.ms[b]; });
+    for (std::size_t k = 0; k < std::min<std::size_t>(4, folge.size()); ++k) {
+        const auto& [anfang, ende] = f.spannen[folge[k]];
+        const std::uint64_t a = ns(anfang), z = ns(ende);
+        std::string zeile;
+        for (auto i = std::lower_bound(e.begin(), e.end(), a, [](const auto&x, std::uint64_t v) { return x.ns < v; });
+             i != e.end() && i->ns <= z; ++i)
+            zeile.append(" ")
+                .append(std::to_string(i->stufe))
+                .append("@")
+                .append(zahl(static_cast<double>(i->ns - a) / 1e6, "%.3f")); // appended: a false GCC warning otherwise
+        std::printf("    slow key %.3f ms:%s\n", f.ms[folge[k]], zeile.c_str());
+    }
+}
+
 void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
+    const char* stufenordner = std::getenv("WIRKPULT_STUFEN");
     std::vector<std::unique_ptr<Fensterbuehne>> f;
     for (const bool gross : {false, true})
-        for (const auto& p : programme) f.push_back(std::make_unique<Fensterbuehne>(p, gross));
+        for (std::size_t i = 0; i < programme.size(); ++i) {
+            std::string datei;
+            if (stufenordner && *stufenordner && i < 2)
+                datei = std::filesystem::absolute(std::string(stufenordner) + "/" + std::to_string(f.size()) +
+                                                  ".stufen")
+                            .string();
+            f.push_back(std::make_unique<Fensterbuehne>(programme[i], gross, datei));
+        }
     for (std::size_t i = 0; i < f.size(); ++i) f[i]->richteEin(i % programme.size() == 0);
     const std::size_t n = f.size();
     for (int r = 0; r < runden; ++r) {
@@ -436,12 +561,24 @@ void tasteBisPixel(const std::vector<Programm>& programme, int runden) {
                  zahl(perzentil(spiel, 0.99) / perzentil(qt, 0.99));
         std::printf("%s\n", zeile.c_str());
     }
+    for (const auto& w : f)
+        if (!w->stufendatei.empty()) zeigeStufen(*w);
     for (std::size_t g = 0; g < 2; ++g) {
-        const double p99 = perzentil(f[g * m]->ms, 0.99);
-        urteil("LIMIT",
-               std::string("key to pixels through Xvfb p99, game ") +
-                   (g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1"),
-               zahl(p99, "%.2f") + " ms", "< 16.7 ms", p99 < 16.7);
+        const char* groesse = g ? "1920 x 1080 at zoom 2.7" : "408 x 549 at zoom 1";
+        const auto& spiel = f[g * m]->ms;
+        const auto& qt = f[g * m + 1]->ms;
+        const double p99 = perzentil(spiel, 0.99);
+        // A frame at 60 Hz for the small window; the large one, where the picture's pixels are
+        // many, well within it.
+        const double grenze = g ? 4.0 : 16.7;
+        urteil("LIMIT", std::string("key to pixels through Xvfb p99, game ") + groesse, zahl(p99, "%.2f") + " ms",
+               "< " + zahl(grenze, "%.1f") + " ms", p99 < grenze);
+        const double p50 = perzentil(spiel, 0.5) / perzentil(qt, 0.5);
+        urteil("RATIO", std::string("key to pixels p50, game / bare Qt window, ") + groesse, zahl(p50), "<= 1.15",
+               p50 <= 1.15);
+        const double p99q = p99 / perzentil(qt, 0.99);
+        urteil("RATIO", std::string("key to pixels p99, game / bare Qt window, ") + groesse, zahl(p99q), "<= 1.5",
+               p99q <= 1.5);
     }
     const double gross = perzentil(f[m]->ms, 0.5) / perzentil(f[0]->ms, 0.5);
     urteil("RATIO", "key to pixels p50, game 1920 x 1080 at zoom 2.7 / 408 x 549 at zoom 1", zahl(gross), "<= 1.2",
@@ -458,7 +595,7 @@ int main(int argc, char** argv) {
     const std::vector<Programm> programme = {{"game", std::filesystem::absolute(argv[1]).string()},
                                              {"bare Qt window", std::filesystem::absolute(argv[2]).string()},
                                              {"Xlib window", std::filesystem::absolute(argv[3]).string()}};
-    const int laeufe = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
+    const int laeufe = argc > 4 ? std::max(0, std::atoi(argv[4])) : 10;
     const int tasten = argc > 5 ? std::max(1, std::atoi(argv[5])) : 300;
     signal(SIGPIPE, SIG_IGN);
     e2e::Buehne s;
@@ -467,6 +604,10 @@ int main(int argc, char** argv) {
     if (!s.hatXtest()) abbruch("Xvfb offers no XTEST");
     s.leseTastenorte(); // the server's own layout, the US one
 
+    if (laeufe == 0) { // the keys alone
+        tasteBisPixel(programme, tasten);
+        return fehlschlag ? 1 : 0;
+    }
     startUndSpeicher(s, programme, laeufe);
     leerlauf(s, programme);
     tasteBisPixel(programme, tasten);

@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "Messbild.hpp"
+#include "wirkpult/qt/Stufenqt.hpp"
 
 namespace {
 
@@ -54,9 +55,11 @@ protected:
     }
 
     void paintEvent(QPaintEvent* e) override {
+        wirkpult::stufen::merke(wirkpult::stufen::Stufe::MalenAnfang);
         QPainter p(this);
         p.drawImage(e->rect(), bild_, e->rect());
         p.end();
+        wirkpult::stufen::merke(wirkpult::stufen::Stufe::MalenEnde);
         if (!gemalt_) {
             gemalt_ = true;
             if (!qEnvironmentVariableIsEmpty(messbild::erstesBildVariable)) {
@@ -67,11 +70,13 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        wirkpult::stufen::merke(wirkpult::stufen::Stufe::QtTaste);
         e->accept();
         if (e->isAutoRepeat() || e->text().size() != 1) return;
         const messbild::Rechteck r = brett_.tasteInPixeln(e->text().at(0).toLatin1(), bild_.width(), bild_.height());
         if (r.leer()) return;
         fuelle(r);
+        wirkpult::stufen::merke(wirkpult::stufen::Stufe::Berechnet);
         update(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)));
     }
 
@@ -142,5 +147,6 @@ int main(int argc, char** argv) {
     fenster.resize(messbild::fensterBreite, messbild::fensterHoehe);
     tafel->setFocus(Qt::OtherFocusReason);
     fenster.show();
+    wirkpult::stufen::stempleImGuiFaden();
     return app.exec();
 }

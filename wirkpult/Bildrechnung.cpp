@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "Bildpunkt.hpp"
 #include "Ganzzahl.hpp"
@@ -24,6 +25,12 @@ constexpr std::int32_t jenseits = static_cast<std::int32_t>(spalten);
 constexpr std::size_t zeilen = static_cast<std::size_t>(Hoehe);
 constexpr std::int32_t ausserhalb = static_cast<std::int32_t>(Hoehe); // the row beyond the board
 constexpr std::int32_t schwarzeZeile = -1;
+
+Bereich aufsBrett(const Bereich& b) noexcept {
+    const Bereich r{std::max<std::int64_t>(b.x0, 0), std::max<std::int64_t>(b.y0, 0),
+                    std::min<std::int64_t>(b.x1, Breite - 1), std::min<std::int64_t>(b.y1, Hoehe - 1)};
+    return r.leer() ? Bereich{} : r;
+}
 
 // Cells [x0, x0 + 16) x [y0, y0 + 16) of m into t, transposed.
 void transponiere16(const Matrix& m, std::size_t x0, std::size_t y0, std::uint8_t* t) noexcept {
@@ -78,6 +85,45 @@ void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::ui
     for (; k < n; ++k) z[k] = zelle[k] ? schwarz : weiss;
 }
 
+// Of n >= 1 cells of a column, where the new ones differ from the old ones and where the new
+// ones are set: the first and the last of each, -1 for none.
+struct Spaltenblick {
+    std::int64_t ersteAnders = -1, letzteAnders = -1, ersteGesetzt = -1, letzteGesetzt = -1;
+};
+
+Spaltenblick blicke(const bool* neu, const bool* alt, std::size_t n) noexcept {
+    Spaltenblick s;
+    // Bits of cells i, i + 1, ... that differ and that are set.
+    const auto merke = [&s](std::uint32_t anders, std::uint32_t gesetzt, std::size_t i) {
+        const auto j = static_cast<std::int64_t>(i);
+        if (anders) {
+            if (s.ersteAnders < 0) s.ersteAnders = j + std::countr_zero(anders);
+            s.letzteAnders = std::max(s.letzteAnders, j + 31 - std::countl_zero(anders));
+        }
+        if (gesetzt) {
+            if (s.ersteGesetzt < 0) s.ersteGesetzt = j + std::countr_zero(gesetzt);
+            s.letzteGesetzt = std::max(s.letzteGesetzt, j + 31 - std::countl_zero(gesetzt));
+        }
+    };
+#if WIRKPULT_SSE2
+    if (n >= 16) {
+        // 16 cells at a time, the last 16 overlapping the ones before where n is no multiple.
+        const __m128i null = _mm_setzero_si128();
+        for (std::size_t i = 0;; i += 16) {
+            if (i + 16 > n) i = n - 16;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alt + i));
+            const auto anders = static_cast<std::uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) & 0xffff);
+            const auto gesetzt = static_cast<std::uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, null)) & 0xffff);
+            merke(anders, gesetzt, i);
+            if (i + 16 >= n) return s;
+        }
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) merke(neu[i] != alt[i], neu[i], i);
+    return s;
+}
+
 // All cells of m into t, transposed, the frame columns set.
 void transponiereAlle(const Matrix& m, std::uint8_t* t) noexcept {
     constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
@@ -91,7 +137,7 @@ void transponiereAlle(const Matrix& m, std::uint8_t* t) noexcept {
 
 } // namespace
 
-Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
+Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0), vorher_(std::make_unique<Matrix>()) {
     std::uint8_t* aussen = zeilen_.data() + zeilen * zeilenlaenge;
     aussen[0] = aussen[spalten - 1] = 1;
     neueZeilen_ = zeilen_; // the row beyond the board and the padding as well
@@ -99,21 +145,28 @@ Bildrechnung::Bildrechnung() : zeilen_((zeilen + 1) * zeilenlaenge, 0) {
 
 void Bildrechnung::uebernimm(const Matrix& m, float zoom) noexcept {
     transponiereAlle(m, zeilen_.data());
+    *vorher_ = m;
+    vorherGueltig_ = true;
+    belegt_ = Bereich::brett();
     zoom_ = zoom;
     teile_[0] = Bereich::brett();
     teileAnzahl_ = 1;
 }
 
-Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept {
+Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur, const Bereich& belegbar) noexcept {
     const std::int64_t x0 = std::max<std::int64_t>(nur.x0, 0), x1 = std::min<std::int64_t>(nur.x1, Breite - 1);
     const std::int64_t y0 = std::max<std::int64_t>(nur.y0, 0), y1 = std::min<std::int64_t>(nur.y1, Hoehe - 1);
     zoom_ = zoom;
     teileAnzahl_ = 0;
-    if (x0 == 0 && y0 == 0 && x1 == Breite - 1 && y1 == Hoehe - 1) return uebernimmAlleVergleichend(m);
+    if (x0 == 0 && y0 == 0 && x1 == Breite - 1 && y1 == Hoehe - 1) return uebernimmAlleVergleichend(m, belegbar);
+    belegt_ = belegt_.mit(aufsBrett(nur));
     Bereich anders;
     std::uint8_t* t = zeilen_.data();
     for (std::int64_t x = x0; x <= x1; ++x) {
         const auto& spalte = m.Punkte[static_cast<std::size_t>(x)];
+        if (y1 >= y0)
+            std::memcpy(&vorher_->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y0)],
+                        &spalte[static_cast<std::size_t>(y0)], static_cast<std::size_t>(y1 - y0 + 1));
         // The frame columns are black on every row, set or not.
         const bool rand = x == 0 || x == Breite - 1;
         std::int64_t erste = -1, letzte = -1;
@@ -131,12 +184,68 @@ Bereich Bildrechnung::uebernimm(const Matrix& m, float zoom, const Bereich& nur)
     return anders;
 }
 
-Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
-    // The whole board (a wipe, a full redraw): transposed in blocks beside the cells held, then
-    // compared row by row, and the new rows kept. In each row the runs of changed cells, joined
-    // over short gaps; a row with the same runs as the row above lengthens its rectangles.
+Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m, const Bereich& belegbar) noexcept {
+    // The whole board (a wipe, a full redraw), where mostly a few shapes moved, if at all.
+    if (!vorherGueltig_) {
+        transponiereAlle(m, neueZeilen_.data());
+        const Bereich anders = vergleicheZeilen(0, spalten - 1, 0, zeilen - 1);
+        std::swap(zeilen_, neueZeilen_);
+        *vorher_ = m;
+        vorherGueltig_ = true;
+        belegt_ = Bereich::brett();
+        return anders;
+    }
+    // Only where either may hold set cells, the frame columns aside (black whatever they hold):
+    // elsewhere both are clear. There the columns, and in them the rows, that differ from the
+    // cells taken before.
+    const Bereich suche = aufsBrett(belegbar).mit(belegt_);
+    const auto sx0 = static_cast<std::size_t>(std::max<std::int64_t>(suche.x0, 1));
+    const auto sx1 = static_cast<std::size_t>(std::min<std::int64_t>(suche.x1, Breite - 2));
+    const auto sy0 = static_cast<std::size_t>(suche.y0), sy1 = static_cast<std::size_t>(suche.y1);
+    if (suche.leer() || sx0 > sx1) {
+        belegt_ = {};
+        return {};
+    }
+    // The new cells' own box there is the one of the cells held after (outside it all is clear).
+    std::size_t x0 = spalten, x1 = 0, y0 = zeilen, y1 = 0;
+    Bereich belegt;
+    for (std::size_t x = sx0; x <= sx1; ++x) {
+        const Spaltenblick s = blicke(m.Punkte[x].data() + sy0, vorher_->Punkte[x].data() + sy0, sy1 - sy0 + 1);
+        const auto sx = static_cast<std::int64_t>(x), oben = static_cast<std::int64_t>(sy0);
+        if (s.ersteGesetzt >= 0) belegt = belegt.mit({sx, oben + s.ersteGesetzt, sx, oben + s.letzteGesetzt});
+        if (s.ersteAnders < 0) continue;
+        x0 = std::min(x0, x);
+        x1 = x;
+        y0 = std::min(y0, sy0 + static_cast<std::size_t>(s.ersteAnders));
+        y1 = std::max(y1, sy0 + static_cast<std::size_t>(s.letzteAnders));
+    }
+    belegt_ = belegt;
+    if (x0 > x1) return {};
+    // The box transposed in whole blocks where they fit, the frame columns set; then compared as
+    // the whole board would be, and the box's new cells kept.
+    constexpr std::size_t volleZeilen = zeilen - zeilen % 16;
+    std::uint8_t* t = neueZeilen_.data();
+    const std::size_t bx0 = x0 - x0 % 16, bx1 = x1 - x1 % 16 + 16; // spalten is a multiple of 16
+    for (std::size_t by = y0 - y0 % 16; by <= y1 && by < volleZeilen; by += 16)
+        for (std::size_t bx = bx0; bx < bx1; bx += 16) transponiere16(m, bx, by, t);
+    for (std::size_t y = std::max(y0, volleZeilen); y <= y1; ++y)
+        for (std::size_t x = bx0; x < bx1; ++x) t[y * zeilenlaenge + x] = m.Punkte[x][y];
+    for (std::size_t y = y0; y <= y1; ++y) {
+        if (bx0 == 0) t[y * zeilenlaenge] = 1;
+        if (bx1 == spalten) t[y * zeilenlaenge + spalten - 1] = 1;
+    }
+    const Bereich anders = vergleicheZeilen(x0, x1, y0, y1);
+    for (std::size_t y = y0; y <= y1; ++y)
+        std::memcpy(zeilen_.data() + y * zeilenlaenge + x0, t + y * zeilenlaenge + x0, x1 - x0 + 1);
+    for (std::size_t x = x0; x <= x1; ++x) std::memcpy(&vorher_->Punkte[x][y0], &m.Punkte[x][y0], y1 - y0 + 1);
+    return anders;
+}
+
+Bereich Bildrechnung::vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept {
+    // Row by row: the runs of changed cells, joined over short gaps; a row with the same runs as
+    // the row above lengthens its rectangles. (The rows and columns outside the ones given hold
+    // no change.)
     constexpr std::size_t luecke = 8;
-    transponiereAlle(m, neueZeilen_.data());
     Bereich anders;
     std::array<Bereich, hoechstensTeile> offen{};
     std::size_t offenAnzahl = 0;
@@ -151,14 +260,14 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         }
         offenAnzahl = 0;
     };
-    for (std::size_t y = 0; y < zeilen; ++y) {
+    for (std::size_t y = y0; y <= y1; ++y) {
         const std::uint8_t* alt = zeilen_.data() + y * zeilenlaenge;
         const std::uint8_t* neu = neueZeilen_.data() + y * zeilenlaenge;
         const auto zeile = static_cast<std::int64_t>(y);
         std::size_t laeufeAnzahl = 0;
-        if (std::memcmp(alt, neu, spalten) != 0) {
+        if (std::memcmp(alt + x0, neu + x0, x1 - x0 + 1) != 0) {
             std::int64_t erste = -1, letzte = -1; // the row's first and last changed cell
-            for (std::size_t x = 0; x < spalten; ++x) {
+            for (std::size_t x = x0; x <= x1; ++x) {
                 if (alt[x] == neu[x]) continue;
                 const auto sx = static_cast<std::int64_t>(x);
                 if (laeufeAnzahl > 0 && x - static_cast<std::size_t>(laeufe[laeufeAnzahl - 1].x1) <= luecke)
@@ -189,7 +298,6 @@ Bereich Bildrechnung::uebernimmAlleVergleichend(const Matrix& m) noexcept {
         teileAnzahl_ = 0;
         if (!anders.leer()) teile_[teileAnzahl_++] = anders;
     }
-    std::swap(zeilen_, neueZeilen_);
     return anders;
 }
 
@@ -286,6 +394,10 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
     const auto von = static_cast<std::uint32_t>(teil.x0), bis = static_cast<std::uint32_t>(teil.x1) + 1;
     const std::size_t b = bis - von;
     const bool ganzeZeile = von == 0 && bis == static_cast<std::uint32_t>(breite);
+    // The first piece that reaches the columns asked for, the same on every row.
+    std::size_t erstes = 0;
+    std::uint32_t erstesXX = 0;
+    while (erstes < stuecke_.size() && erstesXX + stuecke_[erstes].laenge <= von) erstesXX += stuecke_[erstes++].laenge;
     std::int32_t vorige = schwarzeZeile - 1; // no row yet
     for (auto yy = static_cast<std::size_t>(teil.y0); yy <= static_cast<std::size_t>(teil.y1); ++yy) {
         std::uint32_t* zeile = bild + yy * zeilenabstand;
@@ -300,13 +412,9 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
             continue;
         }
         const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
-        std::uint32_t xx = 0; // the first pixel of the piece
-        for (const Stueck& s : stuecke_) {
+        std::uint32_t xx = erstesXX; // the first pixel of the piece
+        for (const Stueck& s : std::span(stuecke_).subspan(erstes)) {
             const std::uint32_t ende = xx + s.laenge;
-            if (ende <= von) {
-                xx = ende;
-                continue;
-            }
             if (xx >= bis) break;
             // The part of the piece within the columns asked for; a whole row takes every piece whole.
             const std::uint32_t a = std::max(xx, von), e = std::min(ende, bis);

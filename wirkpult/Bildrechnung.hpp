@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Bereich.hpp"
@@ -35,8 +36,11 @@ public:
     // The same for the cells of nur alone (the others stay as taken before); nur cut to the board.
     // Returns where cells took another value: the smallest rectangle around them (empty when
     // none did), since a part marked as changed may hold the same cells again (a wipe and the
-    // same shapes drawn anew).
-    Bereich uebernimm(const Matrix& m, float zoom, const Bereich& nur) noexcept;
+    // same shapes drawn anew). belegbar: where m may hold set cells at all, as its owner's record
+    // says (outside it m is clear); a whole board is then compared only there and where the
+    // cells taken before may be set.
+    Bereich uebernimm(const Matrix& m, float zoom, const Bereich& nur,
+                      const Bereich& belegbar = Bereich::brett()) noexcept;
     // The cells that took another value at the last uebernimm with nur, as a few rectangles
     // inside the one it returned (none when no cell did): where a wipe and a redraw moved one
     // shape, the cells of its old and new edges rather than the box around both. Together they
@@ -76,7 +80,10 @@ private:
         std::uint32_t laenge; // pixels
     };
 
-    Bereich uebernimmAlleVergleichend(const Matrix& m) noexcept;
+    Bereich uebernimmAlleVergleichend(const Matrix& m, const Bereich& belegbar) noexcept;
+    // The rows y0..y1 of the cell columns x0..x1 compared as uebernimmAlleVergleichend does,
+    // with neueZeilen_ holding the new cells there: the box of the changes, and their parts.
+    Bereich vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept;
     void planeSpalten(int breite);
     void planeZeilen(int hoehe);
 
@@ -85,6 +92,14 @@ private:
     std::vector<std::uint8_t> zeilen_;
     // The same form, for the whole board taken over at once and held against zeilen_.
     std::vector<std::uint8_t> neueZeilen_;
+    // The cells as taken over, in the matrix's own form (the frame columns as they were), once a
+    // whole board has been: zeilen_ is their transposition. A whole board taken over again is
+    // compared with them column by column, where the memory lies in a row, and transposed and
+    // compared cell by cell only in the box around the columns and rows that differ.
+    std::unique_ptr<Matrix> vorher_;
+    bool vorherGueltig_ = false;
+    // Where the cells held may be set, the frame columns aside: outside it they are all clear.
+    Bereich belegt_ = Bereich::brett();
     std::array<Bereich, hoechstensTeile> teile_{};
     std::size_t teileAnzahl_ = 0;
     float zoom_ = 1.0f;

@@ -5,6 +5,7 @@
 #include "Bildpunkt.hpp"
 #include "Ganzzahl.hpp"
 #include "Malflaeche.hpp"
+#include "Stufen.hpp"
 #include "flaeche/Innen.hpp"
 
 namespace wirkpult {
@@ -134,31 +135,35 @@ void Eingang::namensWechsel(const std::string& name, bool unten) {
     schicke_([mal = mal_, name, unten] { mal->innen().tasteGehalten(name, unten); });
 }
 
-void Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z) {
-    bool namensWiederholung = false;
+bool Eingang::TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z) {
+    bool namensWiederholung = false, gehalten = false;
     const auto da = std::find_if(tasten_.begin(), tasten_.end(), [&](const Taste& t) { return t.ort == ort; });
     // A repetition of a key pressed before the board saw it press is not taken as held.
     if (da == tasten_.end() && !wiederholung) {
         namensWiederholung = std::any_of(tasten_.begin(), tasten_.end(),
                                          [&](const Taste& t) { return t.name == name; });
         tasten_.push_back({ort, name});
-        if (!namensWiederholung) namensWechsel(name, true);
+        gehalten = !namensWiederholung;
     }
-    switch (z) {
-    case Zustellung::Brett:
-        if (wiederholung || namensWiederholung) return;
-        schicke_([mal = mal_, name] { mal->KeyDown({name}); });
-        return;
-    case Zustellung::Fenster:
-        schicke_([mal = mal_, haken = haken_, name] {
+    if (z == Zustellung::Brett && (wiederholung || namensWiederholung)) z = Zustellung::Keine;
+    if (!gehalten && z == Zustellung::Keine) return false;
+    // The name held and the press delivered in one piece of work, in that order: one hand-over
+    // to the event thread for a key.
+    schicke_([mal = mal_, haken = z == Zustellung::Fenster ? haken_ : nullptr, name, gehalten, z] {
+        stufen::merke(stufen::Stufe::Abgeholt);
+        if (gehalten) mal->innen().tasteGehalten(name, true);
+        switch (z) {
+        case Zustellung::Brett: mal->KeyDown({name}); return;
+        case Zustellung::Fenster:
             if (haken)
                 haken({name});
             else
                 mal->taste({name});
-        });
-        return;
-    case Zustellung::Keine: return;
-    }
+            return;
+        case Zustellung::Keine: return;
+        }
+    });
+    return true;
 }
 
 void Eingang::TasteHoch(std::uint32_t ort) {

@@ -73,8 +73,8 @@ public:
     // wiederholung: the window system repeats a key that is held. The first press of a key
     // whose name no other held key has makes the name held (TasteGehalten), before the press
     // is delivered as z says; a press of a key whose name another held key has counts as a
-    // repetition of that name.
-    void TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z);
+    // repetition of that name. Whether it handed work to the event thread.
+    bool TasteRunter(std::uint32_t ort, const std::string& name, bool wiederholung, Zustellung z);
     // The key at ort comes up; its name is released when no other key of that name is down.
     void TasteHoch(std::uint32_t ort);
     // Every key comes up (the keys go elsewhere: the window lost them).

@@ -59,6 +59,29 @@ TEST_P(Spiel, BotFaengtFuenfmalUndDieZeitSteht) {
     EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == 0) << beschreibe(*st) << "; output: " << spielProtokoll();
 }
 
+// A program that presses a key again right behind its release, within the millisecond the X
+// server stamps both with, makes two presses, not a press and its repetition: with the board
+// focused the square takes both steps.
+TEST_F(SpielSitzung, ZweiDrueckeDichtHintereinanderSindZweiSchritte) {
+    ASSERT_TRUE(starteSpiel());
+    ASSERT_TRUE(ersterStand());
+    fokusAufFenster();
+    klick(brettLinks + 200, brettOben + 250);
+    for (int i = 0; i < 2; ++i) {
+        taste(orte.x, true);
+        taste(orte.x, false);
+    }
+    const Ort ziel{50, 90};
+    ASSERT_TRUE(
+        warte("two presses of X to move the square to " + text(ziel), 5s, [&](const Bild& b, std::string& warum) {
+            auto zellen = leseZellen(b, &warum);
+            if (!zellen) return false;
+            if (findeKreise(*zellen, ziel).size() == 1) return true; // one circle, wherever a catch put it
+            warum = beschreibeFormen(*zellen);
+            return false;
+        }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Arten, Spiel,
                          ::testing::Values(Spielart{"US_Brett", false, true}, Spielart{"US_Fenster", false, false},
                                            Spielart{"DE_Brett", true, true}, Spielart{"DE_Fenster", true, false}),

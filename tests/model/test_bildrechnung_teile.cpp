@@ -13,7 +13,10 @@
 
 #include "wirkpult/Bereich.hpp"
 #include "wirkpult/Bildrechnung.hpp"
+#include "wirkpult/Kreis.hpp"
+#include "wirkpult/Malflaeche.hpp"
 #include "wirkpult/Rechteck.hpp"
+#include "wirkpult/flaeche/Innen.hpp"
 
 using namespace wirkpult;
 
@@ -142,13 +145,17 @@ TEST_F(Teile, ManyScatteredChangesGiveTheBoxAlone) {
 
 // The window's way of updating its picture: take over what the surface marked as changed, then
 // write the pixels of the parts alone. Over wipes with shapes moved or not, and changes of a
-// few cells, at zooms and sizes where a cell is many pixels, one or none.
+// few cells, at zooms and sizes where a cell is many pixels, one or none; with a wipe's
+// record of where the matrix may hold set cells (the shapes' boxes and the cells changed since),
+// or without one. The cells a few-cell change set outside every shape are cleared by the next
+// wipe though the record does not reach them: the picture knows where its own cells are set.
 TEST(TeileImBild, APictureUpdatedAtThePartsIsThePictureComputedWhole) {
     std::mt19937 zufall(5);
     const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
-    for (const auto& [zoom, breite, hoehe] : {std::tuple{1.0f, 400, 500}, std::tuple{2.7f, 1912, 1031},
-                                              std::tuple{0.5f, 300, 260}, std::tuple{29.9f, 797, 601}}) {
-        SCOPED_TRACE(std::to_string(zoom));
+    for (const auto& [zoom, breite, hoehe, mitAufzeichnung] :
+         {std::tuple{1.0f, 400, 500, false}, std::tuple{2.7f, 1912, 1031, false}, std::tuple{0.5f, 300, 260, false},
+          std::tuple{29.9f, 797, 601, false}, std::tuple{1.0f, 400, 500, true}, std::tuple{2.7f, 1912, 1031, true}}) {
+        SCOPED_TRACE(std::to_string(zoom) + (mitAufzeichnung ? " with the record" : ""));
         const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
         std::vector<std::uint32_t> teils(n), ganz(n);
         auto m = std::make_unique<Matrix>();
@@ -157,6 +164,7 @@ TEST(TeileImBild, APictureUpdatedAtThePartsIsThePictureComputedWhole) {
         Bildrechnung rechnung;
         rechnung.uebernimm(*m, zoom);
         rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
+        Bereich belegbar = Bereich::brett(); // where m may hold set cells, as a surface records it
         for (int runde = 0; runde < 30; ++runde) {
             Bereich nur = Bereich::brett();
             if (runde % 3 == 2) {
@@ -167,13 +175,18 @@ TEST(TeileImBild, APictureUpdatedAtThePartsIsThePictureComputedWhole) {
                 for (std::int64_t x = nur.x0; x <= nur.x1; ++x)
                     for (std::int64_t y = nur.y0; y <= nur.y1; ++y)
                         m->Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = (zufall() & 1) != 0;
+                belegbar = belegbar.mit(nur);
             } else {
                 // A wipe and every shape again, now and then one of them elsewhere.
                 if (runde % 3 == 0) formen[static_cast<std::size_t>(zahl(0, 11))].SetX(zahl(-20, 400));
                 *m = Matrix{};
-                for (const auto& f : formen) f.Zeichnen(*m);
+                belegbar = {};
+                for (const auto& f : formen) {
+                    f.Zeichnen(*m);
+                    belegbar = belegbar.mit({f.X, f.Y, f.X + f.Breite, f.Y + f.Hoehe}); // an outline's box
+                }
             }
-            rechnung.uebernimm(*m, zoom, nur);
+            rechnung.uebernimm(*m, zoom, nur, mitAufzeichnung ? belegbar : Bereich::brett());
             for (std::size_t i = 0; i < rechnung.geaenderteTeileAnzahl(); ++i)
                 rechnung.fuelle(teils.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss,
                                 rechnung.pixelVon(rechnung.geaenderteTeile()[i], breite, hoehe));
@@ -182,6 +195,107 @@ TEST(TeileImBild, APictureUpdatedAtThePartsIsThePictureComputedWhole) {
             ganze.fuelle(ganz.data(), static_cast<std::size_t>(breite), breite, hoehe, schwarz, weiss);
             ASSERT_TRUE(teils == ganz) << "round " << runde;
         }
+    }
+}
+
+// A wipe recorded only where the new shapes are: the cells the picture held elsewhere (an
+// earlier shape, a few cells set alone) still go, as the picture tracks where its own cells are
+// set; a record that reaches nothing clears all of them.
+TEST(TeileImBild, AWipeRecordedWhereTheNewShapesAreClearsTheCellsHeldElsewhere) {
+    constexpr int breite = 400, hoehe = 500;
+    const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
+    std::vector<std::uint32_t> teils(n), ganz(n);
+    auto m = std::make_unique<Matrix>();
+    Rechteck(50, 50, 60, 60).Zeichnen(*m);
+    Bildrechnung rechnung;
+    rechnung.uebernimm(*m, 1.0f);
+    rechnung.fuelle(teils.data(), breite, breite, hoehe, schwarz, weiss);
+    const auto schritt = [&](const Bereich& nur, const Bereich& belegbar) {
+        const Bereich b = rechnung.uebernimm(*m, 1.0f, nur, belegbar);
+        for (std::size_t i = 0; i < rechnung.geaenderteTeileAnzahl(); ++i)
+            rechnung.fuelle(teils.data(), breite, breite, hoehe, schwarz, weiss,
+                            rechnung.pixelVon(rechnung.geaenderteTeile()[i], breite, hoehe));
+        Bildrechnung ganze;
+        ganze.uebernimm(*m, 1.0f);
+        ganze.fuelle(ganz.data(), breite, breite, hoehe, schwarz, weiss);
+        EXPECT_TRUE(teils == ganz);
+        return b;
+    };
+    // Nothing changed, the shape recorded where it is.
+    EXPECT_TRUE(schritt(Bereich::brett(), {50, 50, 110, 110}).leer());
+    // A few cells far from the shape, taken over as a part.
+    const Bereich wenige{300, 20, 305, 22};
+    for (std::int64_t x = wenige.x0; x <= wenige.x1; ++x)
+        for (std::int64_t y = wenige.y0; y <= wenige.y1; ++y) m->setzePunkt(x, y);
+    EXPECT_EQ(schritt(wenige, Bereich::brett()), wenige);
+    // A wipe and the shape 20 cells to the right, recorded where it is.
+    *m = Matrix{};
+    Rechteck(70, 50, 60, 60).Zeichnen(*m);
+    EXPECT_EQ(schritt(Bereich::brett(), {70, 50, 130, 110}), (Bereich{50, 20, 305, 110}));
+    // The same again: nothing to take over.
+    EXPECT_TRUE(schritt(Bereich::brett(), {70, 50, 130, 110}).leer());
+    // A wipe to a clear board, with a record that reaches nothing.
+    *m = Matrix{};
+    EXPECT_EQ(schritt(Bereich::brett(), {}), (Bereich{70, 50, 130, 110}));
+}
+
+// The surface's own records of where cells changed and where its matrix may hold set cells,
+// as the window's painting takes them: over a learner's operations in random order (shapes
+// added, moved and removed, stamps, wipes, a full redraw, cells set straight into the matrix
+// and then a Repaint), one or a few between two pictures, the picture updated at the parts is
+// always the matrix's.
+TEST(TeileImBild, TheSurfacesRecordsKeepThePictureOfItsMatrix) {
+    constexpr int breite = 400, hoehe = 500;
+    const std::size_t n = static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe);
+    std::vector<std::uint32_t> teils(n), ganz(n);
+    std::mt19937 zufall(17);
+    const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    auto mal = NewMalflaeche();
+    auto rechnung = std::make_unique<Bildrechnung>();
+    ASSERT_TRUE(mal->innen().versucheSchnappe(*rechnung, std::chrono::seconds(1)));
+    rechnung->fuelle(teils.data(), breite, breite, hoehe, schwarz, weiss);
+    std::vector<std::shared_ptr<Geo>> formen;
+    for (int runde = 0; runde < 300; ++runde) {
+        switch (zahl(0, 9)) {
+        case 0:
+        case 1: formen.push_back(mal->NeuesRechteck(zahl(-10, 390), zahl(-10, 490), zahl(1, 60), zahl(1, 60))); break;
+        case 2: formen.push_back(mal->NeuerKreis(zahl(0, 380), zahl(0, 480), zahl(1, 30))); break;
+        case 3: mal->MaleKreis(zahl(0, 399), zahl(0, 499), zahl(0, 8)); break;
+        case 4:
+            if (!formen.empty())
+                mal->VerschiebeObjektNach(
+                    formen[static_cast<std::size_t>(zahl(0, static_cast<int>(formen.size()) - 1))], zahl(0, 380),
+                    zahl(0, 480));
+            break;
+        case 5:
+            if (!formen.empty()) {
+                mal->LoescheObjekt(formen.back());
+                formen.pop_back();
+            }
+            break;
+        case 6:
+        case 7:
+            mal->Abwischen();
+            formen.clear();
+            break;
+        case 8: mal->NeuZeichen(); break;
+        case 9:
+            mal->Matrix->setzePunkt(zahl(0, 399), zahl(0, 499));
+            mal->Repaint();
+            break;
+        }
+        // Now and then a few operations before the next picture, as a wipe and the shapes drawn
+        // anew come in one go.
+        if (zahl(0, 2) == 0) continue;
+        Bereich geaendert;
+        ASSERT_TRUE(mal->innen().versucheSchnappe(*rechnung, std::chrono::seconds(1), &geaendert));
+        for (std::size_t i = 0; i < rechnung->geaenderteTeileAnzahl(); ++i)
+            rechnung->fuelle(teils.data(), breite, breite, hoehe, schwarz, weiss,
+                             rechnung->pixelVon(rechnung->geaenderteTeile()[i], breite, hoehe));
+        auto ganze = std::make_unique<Bildrechnung>();
+        ganze->uebernimm(*mal->Matrix, 1.0f);
+        ganze->fuelle(ganz.data(), breite, breite, hoehe, schwarz, weiss);
+        ASSERT_TRUE(teils == ganz) << "round " << runde;
     }
 }
 

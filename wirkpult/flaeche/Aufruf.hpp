@@ -28,11 +28,28 @@ struct ImEingang {
 // The message for an operation called with nullptr.
 void meldeNull(const char* op);
 
+// The span of the outermost input handler on the calling thread, told to the surface.
+class Eingabespanne {
+public:
+    explicit Eingabespanne(Malflaeche::Innen& m) : m_(eingabeTiefe == 1 ? &m : nullptr) {
+        if (m_) m_->eingabeBeginnt();
+    }
+    ~Eingabespanne() {
+        if (m_) m_->eingabeEndet();
+    }
+    Eingabespanne(const Eingabespanne&) = delete;
+    Eingabespanne& operator=(const Eingabespanne&) = delete;
+
+private:
+    Malflaeche::Innen* m_;
+};
+
 // Runs an input handler's body. An exception from a shape's own operations (a learner's Geo)
 // ends the handler; it is reported, and the input goes on with the next event.
 template <class F>
-void alsEingabe(const Malflaeche::Innen& m, F&& f) {
+void alsEingabe(Malflaeche::Innen& m, F&& f) {
     ImEingang im;
+    Eingabespanne spanne(m);
     try {
         f();
     } catch (...) {

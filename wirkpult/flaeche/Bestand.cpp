@@ -78,7 +78,7 @@ void Malflaeche::ZureckSetzen() {
     innen.indexGueltig_ = true;
     innen.plaetzeObjekte_.clear();
     innen.plaetzeKlick_.clear();
-    innen.geaendert(Bereich::brett());
+    innen.geaendert(Bereich::brett(), true);
 }
 
 void Malflaeche::Abwischen() {

@@ -1,5 +1,7 @@
 // Reading the board for its picture: the render callback, and the snapshots of one moment's
 // cells and zoom, whole or only where cells changed.
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "wirkpult/Bildpunkt.hpp"
@@ -51,7 +53,7 @@ bool Malflaeche::Innen::versucheSchnappe(Bildrechnung& r, std::chrono::microseco
     if (!l.owns_lock()) return false;
     std::lock_guard n(neuSperre_);
     if (geaendert) {
-        *geaendert = r.uebernimm(*m.Matrix, m.Zoom.load(), neu_);
+        *geaendert = r.uebernimm(*m.Matrix, m.Zoom.load(), neu_, seitFrisch_);
     } else {
         r.uebernimm(*m.Matrix, m.Zoom.load());
     }
@@ -78,6 +80,37 @@ bool Malflaeche::Innen::schnappeBis(wirkpult::Matrix& ziel, std::chrono::steady_
 void Malflaeche::Innen::geaendertBisher(Bereich& b) const {
     std::lock_guard n(neuSperre_);
     b = neu_;
+}
+
+namespace {
+std::int64_t jetztNs() noexcept {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void Malflaeche::Innen::eingabeBeginnt() noexcept { eingabeSeit_.store(std::max<std::int64_t>(jetztNs(), 1)); }
+
+void Malflaeche::Innen::eingabeEndet() {
+    eingabeSeit_.store(0);
+    // The painting that waited for the end is asked again (it looks once more in any case).
+    if (eingabeErwartet_.exchange(false)) auffrischen();
+    if (!ersatzFehlt_.exchange(false)) return;
+    try {
+        auto neu = std::make_shared<wirkpult::Matrix>();
+        std::lock_guard l(ersatzSperre_);
+        if (!ersatz_) ersatz_ = std::move(neu);
+    } catch (...) {
+        // No memory for it: the next wipe makes its matrix itself.
+    }
+}
+
+bool Malflaeche::Innen::eingabeImGang(std::chrono::nanoseconds geduld) const noexcept {
+    const std::int64_t seit = eingabeSeit_.load();
+    if (seit == 0 || jetztNs() - seit >= geduld.count()) return false;
+    eingabeErwartet_.store(true);
+    // Ended meanwhile, perhaps before it could see the flag: then no waiting.
+    return eingabeSeit_.load() == seit;
 }
 
 } // namespace wirkpult

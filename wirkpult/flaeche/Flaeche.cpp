@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "wirkpult/Meldung.hpp"
+#include "wirkpult/Stufen.hpp"
 #include "wirkpult/flaeche/Formindex.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
 #include "wirkpult/flaeche/Platzierung.hpp"
@@ -79,11 +80,13 @@ void Malflaeche::Repaint() {
     {
         std::lock_guard n(innen.neuSperre_);
         innen.neu_ = Bereich::brett();
+        innen.seitFrisch_ = Bereich::brett();
     }
     innen.auffrischen();
 }
 
-void Malflaeche::Innen::auffrischen() {
+void Malflaeche::Innen::auffrischen() const {
+    stufen::merke(stufen::Stufe::Auffrischen);
     if (auto r = raster()) r->Refresh();
 }
 

@@ -56,6 +56,11 @@ public:
     bool schnappeBis(wirkpult::Matrix& ziel, std::chrono::steady_clock::time_point frist);
     // Where cells changed since the painting's last snapshot; any thread, never waits for sperre.
     void geaendertBisher(Bereich& b) const;
+    // Whether an input handler (and the listeners or receivers it calls) has been at work for
+    // less than geduld: then the painting may wait for the rest of its changes rather than show
+    // their first half. A true answer asks for a refresh request at the handler's end; the
+    // painting looks again by geduld at the latest. Any thread, never blocks.
+    bool eingabeImGang(std::chrono::nanoseconds geduld) const noexcept;
     // The zoom field and the raster, as last set (none before), read without the surface's
     // lock: the wheel and the repaint requests never wait for a redraw.
     std::shared_ptr<ZoomfeldInterface> zoomfeld() const;
@@ -79,6 +84,12 @@ public:
     std::chrono::nanoseconds sperrdauer(double anteil) const;
 
     // ---- for the board's way in (Eingang), on the event thread in input order ----------------
+
+    // The span of an input handler (Eingabespanne, flaeche/Aufruf.hpp). Its end also makes the
+    // clear matrix for the next wipe where one of the handler took the last (frischeMatrix),
+    // while the picture of the handler's changes is computed on the window's thread.
+    void eingabeBeginnt() noexcept;
+    void eingabeEndet();
 
     // A press, movement or release updates the pointer's state and goes to the pointer
     // listeners; a press also anchors a shape being placed. (The cells of these at the zoom of
@@ -131,15 +142,17 @@ public:
     // Stamps the cells of form onto the paint layer and, while drawing is on, the board.
     void stemple(const char* op, const Geo& form);
     // Records a change of the cells in r for the next picture (and counts it, for ganzNeu).
-    void geaendert(const Bereich& r);
+    // frisch: the matrix was made fresh from the clear template (a wipe), r the whole board.
+    void geaendert(const Bereich& r, bool frisch = false);
     // The refresh request for the changes recorded (Repaint asks for the whole picture).
-    void auffrischen();
+    void auffrischen() const;
     template <class T>
     std::shared_ptr<T> platziere(Platzart art, const char* op);
     // After the placing saw an event: finish it if complete, show the picture, then unlock.
     void platzWeiter(Wache& w);
     // Whether v is a complete entry that is still listed in Klickbar (with sperre held).
     bool gelistet(const std::shared_ptr<Verschiebbar>& v) const;
+    // A matrix with the cells of vorlage; for the clear template the one made ahead, if any.
     std::shared_ptr<wirkpult::Matrix> frischeMatrix(const wirkpult::Matrix& vorlage);
     void ersetzeMatrix(std::shared_ptr<wirkpult::Matrix> neu);
 
@@ -190,11 +203,24 @@ public:
     bool ganzNeuLaeuft_ = false;   // a full redraw in pieces is under way ...
     std::thread::id ganzNeuFaden_; // ... on this thread
     std::condition_variable ganzNeuFertig_;
-    Bereich vorschau_;             // where the placing's preview was drawn
-    Bereich neu_;                  // the cells changed since the last picture
-    mutable std::mutex neuSperre_; // for neu_, besides sperre (the painting reads it)
+    Bereich vorschau_; // where the placing's preview was drawn
+    Bereich neu_;      // the cells changed since the last picture
+    // Where the matrix may hold set cells: the cells changed since a wipe made it fresh from the
+    // clear template (the whole board after a change not recorded, or a full redraw). The
+    // picture's snapshot of a wipe compares only there and where its own cells may be set.
+    Bereich seitFrisch_ = Bereich::brett();
+    mutable std::mutex neuSperre_; // for neu_ and seitFrisch_, besides sperre (the painting reads them)
 
     mutable Aufpasser aufpasser_; // watches the listeners' calls (switched on by the window)
+
+    // When the input handler at work began (ns of steady_clock; 0: none), and whether the
+    // painting waits for its end (eingabeImGang).
+    std::atomic<std::int64_t> eingabeSeit_{0};
+    mutable std::atomic<bool> eingabeErwartet_{false};
+    // A clear matrix made ahead for the next wipe, and whether one is to be made.
+    std::mutex ersatzSperre_;
+    std::shared_ptr<wirkpult::Matrix> ersatz_;
+    std::atomic<bool> ersatzFehlt_{false};
 
     bool tippSchlucken_ = false; // the tap that follows a placing's drag release is its own
     std::condition_variable platzWecker_;

@@ -64,7 +64,14 @@ Bereich Malflaeche::Innen::rahmen(const Geo& o) {
 }
 
 std::shared_ptr<wirkpult::Matrix> Malflaeche::Innen::frischeMatrix(const wirkpult::Matrix& vorlage) {
-    return std::make_shared<wirkpult::Matrix>(vorlage);
+    if (&vorlage != &basis) return std::make_shared<wirkpult::Matrix>(vorlage);
+    ersatzFehlt_.store(true);
+    {
+        std::lock_guard l(ersatzSperre_);
+        if (ersatz_) return std::move(ersatz_);
+    }
+    // The clear template is all zeros: written as such, it need not be read.
+    return std::make_shared<wirkpult::Matrix>();
 }
 
 // The matrix given up is let go only when the lock is (see Wache::lass).
@@ -76,10 +83,11 @@ bool Malflaeche::Innen::indexPasst() const {
     return indexGueltig_ && m.Objekte.size() == plaetzeObjekte_.size() && m.Klickbar.size() == plaetzeKlick_.size();
 }
 
-void Malflaeche::Innen::geaendert(const Bereich& r) {
+void Malflaeche::Innen::geaendert(const Bereich& r, bool frisch) {
     {
         std::lock_guard n(neuSperre_);
         neu_ = neu_.mit(r);
+        seitFrisch_ = frisch ? Bereich{} : seitFrisch_.mit(r);
     }
     ++stand_;
 }

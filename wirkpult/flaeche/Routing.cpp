@@ -4,6 +4,7 @@
 
 #include "wirkpult/Bildpunkt.hpp"
 #include "wirkpult/Ganzzahl.hpp"
+#include "wirkpult/Stufen.hpp"
 #include "wirkpult/Verschiebbar.hpp"
 #include "wirkpult/flaeche/Aufruf.hpp"
 #include "wirkpult/flaeche/Formindex.hpp"
@@ -39,6 +40,7 @@ void Malflaeche::taste(const TastenEreignis& k) {
         // One listener's exception does not keep the key from the others.
         for (const auto& h : hoerer)
             if (h) ruf(innen, "TasteGedrueckt", [&] { h->TasteGedrueckt(k.Name); });
+        stufen::merke(stufen::Stufe::HoererFertig);
     });
 }
 

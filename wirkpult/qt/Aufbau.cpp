@@ -7,6 +7,8 @@
 #include "wirkpult/Brettbau.hpp"
 #include "wirkpult/flaeche/Innen.hpp"
 
+#include "Stufenqt.hpp"
+
 namespace wirkpult {
 
 namespace {
@@ -80,7 +82,8 @@ Aufbau baueWirkpult() {
     a.eingang->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
     // The keys, seen where they reach the board, by the window or by the board, and all let go
     // when the zoom field takes them.
-    a.tastatur = std::make_shared<Tastatur>(a.eingang, umschalter, a.fenster, a.brett);
+    a.tastatur = std::make_shared<Tastatur>(a.eingang, umschalter, a.fenster, a.brett, a.faden);
+    qApp->installNativeEventFilter(a.tastatur.get());
     a.brett->KenneTastatur(a.tastatur);
     a.fenster->installEventFilter(a.tastatur.get());
     a.brett->installEventFilter(a.tastatur.get());
@@ -91,6 +94,7 @@ Aufbau baueWirkpult() {
     a.fenster->resize(static_cast<int>(Breite) + 2 * abstand, static_cast<int>(Hoehe) + zeilenhoehe + 3 * abstand);
     // No widget has the focus at start: the window holds it itself.
     a.fenster->setFocus(Qt::OtherFocusReason);
+    stufen::stempleImGuiFaden();
     return a;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "wirkpult/Bildpunkt.hpp"
+#include "wirkpult/Stufen.hpp"
 
 #include "Eingabeplattform.hpp"
 
@@ -27,6 +28,8 @@ constexpr std::chrono::milliseconds nochmalNach{8};
 constexpr std::int64_t vielGeaendert = Breite * Hoehe / 4;
 // Rows of a part that one drawing call takes at most (see paintEvent).
 constexpr int bandHoehe = 48;
+// How long a refresh waits at most for an input handler at work to finish (see aktualisiere).
+constexpr std::chrono::milliseconds eingabeGeduld{2};
 
 Geste::Knopf knopfVon(Qt::MouseButton b) {
     switch (b) {
@@ -90,25 +93,49 @@ QRect Brettansicht::rechteckVon(const Bildrechnung::Pixel& p, qreal dpr) const {
 }
 
 void Brettansicht::aktualisiere() {
+    stufen::merke(stufen::Stufe::Aktualisiere);
+    // A listener that has only just begun on the event thread (a wipe and the shapes drawn anew,
+    // as the game does on a key) is let finish: its end asks again, and the picture shows its
+    // changes together rather than first the wiped board. One that takes longer is shown as it
+    // goes; the wait, over several handlers in a row too, lasts the patience at most.
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (!wartetSeit_) wartetSeit_ = jetzt;
+    if (jetzt - *wartetSeit_ < eingabeGeduld && mal_->innen().eingabeImGang(eingabeGeduld)) {
+        stufen::merke(stufen::Stufe::AufEingabe);
+        if (!nachschau_) {
+            nachschau_ = true;
+            QTimer::singleShot(eingabeGeduld, Qt::PreciseTimer, this, [this] {
+                nachschau_ = false;
+                aktualisiere();
+            });
+        }
+        return;
+    }
+    wartetSeit_.reset();
     const qreal dpr = devicePixelRatioF();
     if (lage_->ganz.load() || !synchron_ || bild_.isNull() || mal_->Zoom.load() != bildZoom_ ||
         bild_.width() != geraetepunkte(width(), dpr) || bild_.height() != geraetepunkte(height(), dpr))
         return update();
     Bereich geaendert;
     mal_->innen().geaendertBisher(geaendert);
-    if (geaendert.leer()) return update(); // asked for all the same
+    // Nothing recorded: a computation since the request (for an earlier one) took the changes
+    // over and asked for their pixels itself. Repainting the whole board for nothing would send
+    // every pixel of it to the window system again.
+    if (geaendert.leer()) return;
     if (geaendert.zellen() > vielGeaendert) {
         // A wipe or a full redraw marks the whole board, though most cells may come out as they
         // were: the picture is computed now, where cells took another value, and only that part
-        // is repainted and sent to the window system.
+        // is repainted and sent to the window system, at once (behind the events that wait, the
+        // paint would come a good while later).
         lage_->verlangt.store(false);
-        return berechne(bild_.width(), bild_.height(), dpr, false, QRegion());
+        return berechne(bild_.width(), bild_.height(), dpr, false, QRegion(), true);
     }
     const QRect r = rechteckVon(rechnung_.pixelVon(geaendert, bild_.width(), bild_.height()), dpr);
     if (!r.isEmpty()) update(r);
 }
 
 void Brettansicht::paintEvent(QPaintEvent* e) {
+    stufen::merke(stufen::Stufe::MalenAnfang);
     const qreal dpr = devicePixelRatioF();
     const int b = geraetepunkte(width(), dpr);
     const int h = geraetepunkte(height(), dpr);
@@ -135,6 +162,7 @@ void Brettansicht::paintEvent(QPaintEvent* e) {
         }
     }
     p.end();
+    stufen::merke(stufen::Stufe::MalenEnde);
     if (!gemalt_) {
         gemalt_ = true;
         // For start-up measurements (bench/): with WIRKPULT_ERSTES_BILD set, the end of the
@@ -146,7 +174,7 @@ void Brettansicht::paintEvent(QPaintEvent* e) {
     }
 }
 
-void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt) {
+void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& zeigt, bool sofort) {
     // One moment's cells and zoom, straight into the copy that the picture is computed from:
     // all of them the first time, then the changed ones alone. A surface busy for longer than
     // a share of a frame (a routine redrawing without a pause, a learner's slow shape) does not
@@ -157,12 +185,14 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     Bereich geaendert;
     bool frisch = true; // computed from a new moment of the surface
     if (!mal_->innen().versucheSchnappe(rechnung_, schnappGeduld, synchron_ ? &geaendert : nullptr)) {
+        stufen::merke(stufen::Stufe::Warten);
         lage_->verlangt.store(true);
         if (ganz) lage_->ganz.store(true);
         QTimer::singleShot(nochmalNach, this, [this] { update(); });
         if (!ganz) return;
         frisch = false;
     } else {
+        stufen::merke(stufen::Stufe::Geschnappt);
         synchron_ = true;
     }
     const float zoom = rechnung_.zoom();
@@ -199,9 +229,12 @@ void Brettansicht::berechne(int b, int h, qreal dpr, bool ganz, const QRegion& z
     }
     // What changed beyond the part being painted (cells that changed after the request for this
     // paint, or a whole picture for a paint of a part) is shown by the next paint.
-    const QRegion rest = neu.subtracted(zeigt);
-    if (!rest.isEmpty()) update(rest);
+    // Told before a paint at once, whose own computation (for a request that came meanwhile)
+    // would be told first otherwise.
     if (beobachter_ && frisch) beobachter_(bild_, zoom);
+    const QRegion rest = neu.subtracted(zeigt);
+    if (!rest.isEmpty()) sofort ? repaint(rest) : update(rest);
+    stufen::merke(stufen::Stufe::Berechnet);
 }
 
 void Brettansicht::merkeGeometrie() {

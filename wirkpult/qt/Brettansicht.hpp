@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "wirkpult/Bildrechnung.hpp"
@@ -85,8 +87,9 @@ protected:
 
 private:
     // Computes the picture, all of it or where the cells changed; the part of the widget that
-    // then differs from what the paint in progress shows (outside zeigt) is asked to repaint.
-    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt);
+    // then differs from what the paint in progress shows (outside zeigt) is asked to repaint, or
+    // with sofort repainted and sent to the window system at once.
+    void berechne(int breite, int hoehe, qreal dpr, bool ganz, const QRegion& zeigt, bool sofort = false);
     // A refresh request on the GUI thread: repaint where the cells changed, or everything.
     void aktualisiere();
     // The widget's rectangle that device pixels p cover.
@@ -107,6 +110,10 @@ private:
     float bildZoom_ = 0;    // the zoom bild_ was computed at
     bool synchron_ = false; // rechnung_ holds all cells: later snapshots take the changes alone
     bool gemalt_ = false;   // a first picture has been painted
+    // Since when refresh requests wait for an input handler to finish, and whether a look after
+    // the patience is due (aktualisiere).
+    std::optional<std::chrono::steady_clock::time_point> wartetSeit_;
+    bool nachschau_ = false;
     std::function<void(const QImage&, float)> beobachter_;
 };
 

@@ -1,9 +1,12 @@
 #include "Eingabe.hpp"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+
+#include "wirkpult/Stufen.hpp"
 
 #include "Eingabeplattform.hpp"
 #include "Fenster.hpp"
@@ -17,6 +20,9 @@ constexpr std::chrono::milliseconds wiederholungsPause{25};
 // How long a key is held at least before the window system repeats it (its repeat delay is
 // some 200 to 600 ms).
 constexpr std::chrono::milliseconds wiederholungsBeginn{100};
+// How long a press waits at most for its listeners (Ereignisfaden::WarteKurz): a game's move
+// takes a tenth of it; a listener that takes longer is shown when it asks for a refresh.
+constexpr std::chrono::microseconds zuhoeren{300};
 } // namespace
 
 bool Umschalter::IstKurzwahltaste(int qtKey) noexcept {
@@ -58,8 +64,20 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
 }
 
 Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-                   QWidget* brett)
-    : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett) {}
+                   QWidget* brett, std::shared_ptr<Ereignisfaden> faden)
+    : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett),
+      faden_(std::move(faden)) {}
+
+bool Tastatur::nativeEventFilter(const QByteArray& art, void* ereignis, qintptr*) {
+    if (!faden_ || !eingabeplattform::tastendruck(art, ereignis)) return false;
+    // Only while this window is the active one and no other widget of it (the zoom field) takes
+    // the keys.
+    if (QApplication::activeWindow() != fenster_) return false;
+    const QWidget* fokus = QApplication::focusWidget();
+    if (fokus && fokus != fenster_ && fokus != brett_) return false;
+    faden_->Bereite();
+    return false;
+}
 
 bool Tastatur::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
@@ -88,7 +106,10 @@ bool Tastatur::istWiederholung(QObject* ziel, const QKeyEvent& e) {
                       e.timestamp() == losgelassen_.zeit && e.key() == losgelassen_.taste &&
                       e.nativeScanCode() == losgelassen_.code;
     losgelassen_.gueltig = false;
-    const bool wiederholung = e.isAutoRepeat() || paar;
+    // Either mark is a guess from the timestamps: a program may press a key again within the
+    // millisecond of its release. That key is up again by the time the press is read, a
+    // repeating one is still held.
+    const bool wiederholung = (e.isAutoRepeat() || paar) && eingabeplattform::nochUnten(e);
     const std::uint32_t ort = ortVon(e);
     if (!wiederholung) {
         std::erase_if(unten_, [ort](const Unten& u) { return u.ort == ort; });
@@ -112,6 +133,7 @@ Zustellung Tastatur::zustellung(QObject* ziel, const QKeyEvent& e) const {
 }
 
 void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
+    stufen::merke(stufen::Stufe::QtTaste);
     zuletzt_ = &e;
     zuletztWiederholung_ = istWiederholung(ziel, e);
     const std::uint32_t ort = ortVon(e);
@@ -119,7 +141,14 @@ void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
     std::erase_if(wartend_, [ort](const Warten& w) { return w.ort == ort; });
     auto name = tastenname(e);
     if (!name) return;
-    eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
+    stufen::merke(stufen::Stufe::Benannt);
+    const bool geschickt = eingang_->TasteRunter(ort, *name, zuletztWiederholung_, zustellung(ziel, e));
+    stufen::merke(stufen::Stufe::Geschickt);
+    if (!geschickt || !faden_) return;
+    faden_->WarteKurz(zuhoeren);
+    // What the listeners asked of the board (their refresh request) at once, ahead of the events
+    // behind this one.
+    QCoreApplication::sendPostedEvents(brett_, QEvent::MetaCall);
 }
 
 void Tastatur::los(QObject* ziel, const QKeyEvent& e) {

@@ -3,6 +3,7 @@
 // gives is the model's rule, wirkpult/Geste.hpp.)
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -10,12 +11,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
 
 #include "wirkpult/Eingang.hpp"
+#include "wirkpult/Ereignisfaden.hpp"
 
 namespace wirkpult {
 
@@ -50,11 +53,19 @@ private:
 // within a moment, so a repeating key never counts as released. When the keys go elsewhere
 // (the zoom field takes the focus, the window is left) every held key is released. Installed
 // as event filter on the window and the board.
-class Tastatur : public QObject {
+//
+// With the board's event thread (faden) it keeps the key's way short. As a native event filter
+// of the application it sees the window system's key presses before Qt reads them into key
+// events, which takes a while: where the keys go to the board or the window, the event thread
+// is woken then, ahead of the key (Ereignisfaden::Bereite). And a key handed to the event thread
+// is waited for, a moment at most, without sleeping (Ereignisfaden::WarteKurz): the window's
+// thread is awake to show what the key's listeners drew.
+class Tastatur : public QObject, public QAbstractNativeEventFilter {
 public:
-    Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-             QWidget* brett);
+    Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster, QWidget* brett,
+             std::shared_ptr<Ereignisfaden> faden = {});
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool nativeEventFilter(const QByteArray& art, void* ereignis, qintptr* ergebnis) override;
     // Every held key up.
     void AlleLos();
     // Whether the press e, which this filter has just seen, repeats a held key.
@@ -73,6 +84,7 @@ private:
     std::shared_ptr<Umschalter> umschalter_;
     QWidget* fenster_;
     QWidget* brett_;
+    std::shared_ptr<Ereignisfaden> faden_;
     const QKeyEvent* zuletzt_ = nullptr;
     bool zuletztWiederholung_ = false;
     struct Loslassen {

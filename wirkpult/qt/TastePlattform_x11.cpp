@@ -37,6 +37,14 @@ public:
         return tastenzeichen([&](int ebene) { return static_cast<std::uint32_t>(symbol(kc, gruppe, ebene)); }, keypad);
     }
 
+    std::optional<bool> unten(unsigned keycode) {
+        std::lock_guard sperre(mutex_);
+        if (!bereit() || !tastenfeld_ || keycode > 255) return std::nullopt;
+        char feld[32] = {};
+        tastenfeld_(d_, feld); // one bit per keycode
+        return (static_cast<unsigned char>(feld[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+    }
+
 private:
     bool bereit() {
         if (versucht_) return d_ != nullptr;
@@ -46,6 +54,7 @@ private:
         symbol_ = reinterpret_cast<decltype(&XkbKeycodeToKeysym)>(x11::funktion("XkbKeycodeToKeysym"));
         pending_ = reinterpret_cast<decltype(&XPending)>(x11::funktion("XPending"));
         nextEvent_ = reinterpret_cast<decltype(&XNextEvent)>(x11::funktion("XNextEvent"));
+        tastenfeld_ = reinterpret_cast<decltype(&XQueryKeymap)>(x11::funktion("XQueryKeymap"));
         auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!oeffne || !symbol_ || !pending_ || !nextEvent_ || !x) return false;
         // The same server as the toolkit's.
@@ -68,7 +77,13 @@ private:
     decltype(&XkbKeycodeToKeysym) symbol_ = nullptr;
     decltype(&XPending) pending_ = nullptr;
     decltype(&XNextEvent) nextEvent_ = nullptr;
+    decltype(&XQueryKeymap) tastenfeld_ = nullptr;
 };
+
+XTastatur& xTastatur() {
+    static XTastatur tastatur;
+    return tastatur;
+}
 
 } // namespace
 
@@ -76,15 +91,21 @@ void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers) {
     // Synthetic events carry no keycode. Qt marks every keypad key itself (keysyms KP_*).
     if (t.nativeScanCode < 8 || t.nativeScanCode > 255) return;
     if (!x11::toolkitAufX11()) return;
-    static XTastatur tastatur;
     // The group (layout) of the key press, as the X event state carries it: bits 13 and 14.
     const int gruppe = static_cast<int>((nativeModifiers >> 13) & 3);
-    t.zeichen = tastatur.zeichen(t.nativeScanCode, gruppe, t.keypad);
+    t.zeichen = xTastatur().zeichen(t.nativeScanCode, gruppe, t.keypad);
+}
+
+std::optional<bool> untenX11(std::uint32_t keycode) {
+    if (keycode < 8 || keycode > 255 || !x11::toolkitAufX11()) return std::nullopt;
+    return xTastatur().unten(keycode);
 }
 
 #else
 
 void ergaenzeX11(Tasteninfo&, std::uint32_t) {}
+
+std::optional<bool> untenX11(std::uint32_t) { return std::nullopt; }
 
 #endif
 

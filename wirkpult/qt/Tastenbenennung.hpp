@@ -55,5 +55,9 @@ void ergaenze(Tasteninfo& t, std::uint32_t nativeModifiers);
 // ergaenze for a key press under X11, from the X server's keyboard map (nothing without one).
 void ergaenzeX11(Tasteninfo& t, std::uint32_t nativeModifiers);
 
+// Whether the X server holds the key of this keycode down now, asked through the naming's own
+// connection; none without one.
+std::optional<bool> untenX11(std::uint32_t keycode);
+
 } // namespace tastenplattform
 } // namespace wirkpult
