@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wirkpult/Ereignisfaden.hpp"
@@ -54,4 +56,23 @@ TEST(Ereignisfaden, EndsWithHandlersStillQueued) {
     }
     // Reaching this line is the test: the destructor neither hangs on the queue nor leaves a
     // handler running on a destroyed queue (the sanitizer builds watch the second).
+}
+
+TEST(Ereignisfaden, AShortWaitNeverHangs) {
+    // On a handler that does not end (a listener looping without a pause), the wait ends at its
+    // limit; from a handler, which it would wait for itself, at once.
+    Ereignisfaden f;
+    std::promise<void> frei;
+    auto weiter = frei.get_future();
+    std::atomic<bool> fertig{false};
+    f.Schicke([&] {
+        f.WarteKurz(std::chrono::hours(1));
+        weiter.wait();
+        fertig = true;
+    });
+    f.WarteKurz(std::chrono::milliseconds(2));
+    EXPECT_FALSE(fertig);
+    frei.set_value();
+    f.WarteLeer();
+    EXPECT_TRUE(fertig);
 }
