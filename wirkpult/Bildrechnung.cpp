@@ -12,6 +12,13 @@
 #include <emmintrin.h>
 #define WIRKPULT_SSE2 1
 #endif
+// Picking bytes by a table (SSSE3) is newer than the processors a build for x86-64 assumes: GCC
+// and clang compile the one function that uses it for it, which runs only where the processor
+// says it has it.
+#if WIRKPULT_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define WIRKPULT_SSSE3 1
+#endif
 
 namespace wirkpult {
 
@@ -84,6 +91,34 @@ void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::ui
 #endif
     for (; k < n; ++k) z[k] = zelle[k] ? schwarz : weiss;
 }
+
+#if WIRKPULT_SSSE3
+bool hatSsse3() noexcept {
+    static const bool ja = __builtin_cpu_supports("ssse3");
+    return ja;
+}
+
+// The blocks of a row (see Bildrechnung::Block): each one's 16 cells picked into its 16 pixels,
+// then turned into colours as folge does.
+template <class Block>
+__attribute__((target("ssse3"))) void bloecke(const std::uint8_t* zelle, std::uint32_t* z, const Block* b,
+                                              std::size_t n, std::uint32_t schwarz, std::uint32_t weiss) noexcept {
+    const __m128i w = _mm_set1_epi32(static_cast<int>(weiss));
+    const __m128i d = _mm_set1_epi32(static_cast<int>(schwarz ^ weiss));
+    const __m128i null = _mm_setzero_si128();
+    for (const Block* ende = b + n; b != ende; ++b) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zelle + b->zelle));
+        const __m128i p = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->wahl.data())));
+        const __m128i s = _mm_cmpgt_epi8(p, null); // 0xff per black pixel
+        const __m128i lo = _mm_unpacklo_epi8(s, s), hi = _mm_unpackhi_epi8(s, s);
+        auto* ziel = reinterpret_cast<__m128i*>(z + b->start);
+        _mm_storeu_si128(ziel, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(lo, lo), d)));
+        _mm_storeu_si128(ziel + 1, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(lo, lo), d)));
+        _mm_storeu_si128(ziel + 2, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(hi, hi), d)));
+        _mm_storeu_si128(ziel + 3, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(hi, hi), d)));
+    }
+}
+#endif
 
 // Of n >= 1 cells of a column, where the new ones differ from the old ones and where the new
 // ones are set: the first and the last of each, -1 for none.
@@ -354,8 +389,41 @@ void Bildrechnung::planeSpalten(int breite) {
         if (s.art == Stueck::Art::Lauf && s.laenge <= 4 && ub - xx >= 4) s.art = Stueck::Art::KurzerLauf;
         xx += s.laenge;
     }
+    planeBloecke(ub);
     planBreite_ = breite;
     spaltenZoom_ = std::bit_cast<std::uint32_t>(zoom_);
+}
+
+void Bildrechnung::planeBloecke(std::uint32_t breite) {
+    bloecke_.clear();
+    bloeckeBis_ = 0;
+#if WIRKPULT_SSSE3
+    // Worth it where the pieces are shorter than 8 pixels on average.
+    if (!hatSsse3() || stuecke_.size() * 8 <= breite) return;
+    // The pixels that show the board; each block's cells must lie within 16 of its first one
+    // (so at a zoom of 1 or more), else the pieces stay.
+    std::uint32_t bis = 0;
+    while (bis < breite) {
+        const std::int64_t x = zelleBei(static_cast<float>(bis), zoom_);
+        if (x < 0 || x >= Breite) break;
+        ++bis;
+    }
+    if (bis < 16) return;
+    for (std::uint32_t start = 0; start < bis; start += 16) {
+        const std::uint32_t s = std::min(start, bis - 16);
+        Block b{static_cast<std::int32_t>(zelleBei(static_cast<float>(s), zoom_)), s, {}};
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            const std::int64_t x = zelleBei(static_cast<float>(s + i), zoom_);
+            if (x < b.zelle || x >= b.zelle + 16) {
+                bloecke_.clear();
+                return;
+            }
+            b.wahl[i] = static_cast<std::uint8_t>(x - b.zelle);
+        }
+        bloecke_.push_back(b);
+    }
+    bloeckeBis_ = bis;
+#endif
 }
 
 void Bildrechnung::planeZeilen(int hoehe) {
@@ -391,6 +459,8 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
     if (hoehe != planHoehe_ || zoomBits != zeilenZoom_) planeZeilen(hoehe);
 
     const std::uint32_t d = schwarz ^ weiss;
+    alignas(16) const std::array<std::uint32_t, 4> vier[2] = {{weiss, weiss, weiss, weiss},
+                                                              {schwarz, schwarz, schwarz, schwarz}};
     const auto von = static_cast<std::uint32_t>(teil.x0), bis = static_cast<std::uint32_t>(teil.x1) + 1;
     const std::size_t b = bis - von;
     const bool ganzeZeile = von == 0 && bis == static_cast<std::uint32_t>(breite);
@@ -412,6 +482,35 @@ void Bildrechnung::fuelle(std::uint32_t* bild, std::size_t zeilenabstand, int br
             continue;
         }
         const std::uint8_t* zelle = zeilen_.data() + static_cast<std::size_t>(quelle) * zeilenlaenge;
+#if WIRKPULT_SSSE3
+        if (ganzeZeile && !bloecke_.empty()) {
+            bloecke(zelle, zeile, bloecke_.data(), bloecke_.size(), schwarz, weiss);
+            std::fill_n(zeile + bloeckeBis_, static_cast<std::size_t>(bis - bloeckeBis_), weiss);
+            continue;
+        }
+#endif
+        if (ganzeZeile) {
+            // Every piece whole, one after the other: nothing to cut, the common case.
+            std::uint32_t* z = zeile;
+            for (const Stueck& s : stuecke_) {
+                if (s.art == Stueck::Art::KurzerLauf) [[likely]] {
+                    // Four pixels of the cell's colour, picked by the cell (0 or 1) without a
+                    // branch; the store runs past the piece, into what the next pieces write.
+                    std::memcpy(z, vier[zelle[s.zelle]].data(), sizeof(vier[0]));
+                    z += s.laenge;
+                    continue;
+                }
+                // Without a branch on the cell: its colour as weiss ^ (0 or all ones & d).
+                const std::uint32_t farbe = weiss ^ ((0u - zelle[s.zelle]) & d);
+                if (s.art == Stueck::Art::Folge) {
+                    folge(zelle + s.zelle, z, s.laenge, schwarz, weiss);
+                } else {
+                    std::fill_n(z, s.laenge, farbe);
+                }
+                z += s.laenge;
+            }
+            continue;
+        }
         std::uint32_t xx = erstesXX; // the first pixel of the piece
         for (const Stueck& s : std::span(stuecke_).subspan(erstes)) {
             const std::uint32_t ende = xx + s.laenge;

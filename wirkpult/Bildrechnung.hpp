@@ -85,6 +85,7 @@ private:
     // with neueZeilen_ holding the new cells there: the box of the changes, and their parts.
     Bereich vergleicheZeilen(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) noexcept;
     void planeSpalten(int breite);
+    void planeBloecke(std::uint32_t breite);
     void planeZeilen(int hoehe);
 
     // Cell rows 0 to 499 transposed, then a row for the pixel rows beyond the board (only the
@@ -104,8 +105,21 @@ private:
     std::size_t teileAnzahl_ = 0;
     float zoom_ = 1.0f;
 
+    // 16 pixels of a row, from the 16 cells from zelle on: pixel i shows cell zelle + wahl[i].
+    struct Block {
+        std::int32_t zelle;
+        std::uint32_t start; // first pixel
+        std::array<std::uint8_t, 16> wahl;
+    };
+
     // The plans, for the size and zoom they were made for.
     std::vector<Stueck> stuecke_;
+    // Where the pieces are short (a zoom above 1, where most cells show two to four pixels) and
+    // the processor can pick bytes by a table (SSSE3), a whole row is written in blocks instead:
+    // the pixels that show the board (the last block overlapping the one before it), then the
+    // white beyond. Empty otherwise.
+    std::vector<Block> bloecke_;
+    std::uint32_t bloeckeBis_ = 0;           // the pixels that the blocks cover
     std::vector<std::int32_t> zeilenquelle_; // per pixel row: a row of zeilen_, or -1 for black
     int planBreite_ = -1, planHoehe_ = -1;
     std::uint32_t spaltenZoom_ = 0, zeilenZoom_ = 0; // the zoom's bits for each plan
