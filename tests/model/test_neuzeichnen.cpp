@@ -250,9 +250,10 @@ TEST(Neuzeichnen, ShapesMovedForLongKeepTheIndexSmallAndThePictureRight) {
             ASSERT_EQ(unterschied(*mal->Matrix, ganzGezeichnet(*mal, Matrix{})), "") << "move " << zug;
         }
     }
-    // Twice the live entries and a tile's worth each, however many moves: without the sweeps
+    // Twice the live entries, one for each of the 50 x 63 tiles and twice the bar's tiles (it
+    // reaches 7 columns and 63 rows of them at most), however many moves: without the sweeps
     // every move left the bar's box in the tiles no search read.
-    EXPECT_LE(hoechstens, 2 * vorher + 800 + 2 * 32 * 4) << "entries at the start: " << vorher;
+    EXPECT_LE(hoechstens, 2 * vorher + 50 * 63 + 2 * 63 * 7) << "entries at the start: " << vorher;
     EXPECT_EQ(unterschied(*mal->Matrix, ganzGezeichnet(*mal, Matrix{})), "");
 }
 

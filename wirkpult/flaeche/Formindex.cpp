@@ -6,8 +6,9 @@ namespace wirkpult {
 
 namespace {
 
-// Tiles of 16 x 16 cells: 25 across, 32 down (the last row of tiles reaches past the board).
-constexpr std::int64_t kachel = 16;
+// Tiles of 8 x 8 cells: 50 across, 63 down (the last row of tiles reaches past the board). A
+// small change reads the entries of a few tiles; larger tiles hold more shapes that it misses.
+constexpr std::int64_t kachel = 8;
 constexpr std::int64_t kachelnQuer = (Breite + kachel - 1) / kachel;
 constexpr std::int64_t kachelnHoch = (Hoehe + kachel - 1) / kachel;
 
