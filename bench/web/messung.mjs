@@ -142,8 +142,11 @@ try {
   }
   const p99 = anteil(werte.spiel, 0.99), p50 = median(werte.spiel);
   const n99 = anteil(werte.nackt, 0.99), n50 = median(werte.nackt);
-  urteil('LIMIT', 'web: key to canvas pixels p99, game in headless Chromium', ms(p99), '< 16.7 ms', p99 < 16.7);
-  const verhaeltnis = p99 / n99;
+  // Judged against the bare page, as the window is against the bare Qt window: a headless
+  // Chromium holds some 2 % of the keys of either page for most of a frame, so the p99 of
+  // either lies close to 16.7 ms and says nothing of the game on its own.
+  const verhaeltnis = p99 / n99, mitte = p50 / n50;
+  urteil('RATIO', 'web: key to canvas pixels p50, game / bare page', mitte.toFixed(2), '<= 1.15', mitte <= 1.15);
   urteil('RATIO', 'web: key to canvas pixels p99, game / bare page', verhaeltnis.toFixed(2), '<= 1.5', verhaeltnis <= 1.5);
   urteil('LIMIT', 'web: keys whose picture never came', String(verfehlt), '<= 0', verfehlt <= 0);
   info(`web: key to canvas pixels, ${runden} keys each: game p50 ${ms(p50)}, p99 ${ms(p99)}; bare page p50 ${ms(n50)}, p99 ${ms(n99)}; game / bare page p50 ${(p50 / n50).toFixed(2)}`);
