@@ -82,7 +82,8 @@ Aufbau baueWirkpult() {
     a.eingang->SetzeTastenhaken([mal](const TastenEreignis& k) { mal->taste(k); });
     // The keys, seen where they reach the board, by the window or by the board, and all let go
     // when the zoom field takes them.
-    a.tastatur = std::make_shared<Tastatur>(a.eingang, umschalter, a.fenster, a.brett, a.faden);
+    a.tastatur = std::make_shared<Tastatur>(a.eingang, umschalter, a.fenster, a.brett, a.faden,
+                                            [lage = a.brett->Lage()] { lage->anstoss->Jetzt(); });
     qApp->installNativeEventFilter(a.tastatur.get());
     a.brett->KenneTastatur(a.tastatur);
     a.fenster->installEventFilter(a.tastatur.get());

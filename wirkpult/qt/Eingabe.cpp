@@ -64,9 +64,9 @@ bool Umschalter::Kurzwahl(const QKeyEvent& e) const {
 }
 
 Tastatur::Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster,
-                   QWidget* brett, std::shared_ptr<Ereignisfaden> faden)
+                   QWidget* brett, std::shared_ptr<Ereignisfaden> faden, std::function<void()> zeige)
     : eingang_(std::move(eingang)), umschalter_(std::move(umschalter)), fenster_(fenster), brett_(brett),
-      faden_(std::move(faden)) {}
+      faden_(std::move(faden)), zeige_(std::move(zeige)) {}
 
 bool Tastatur::nativeEventFilter(const QByteArray& art, void* ereignis, qintptr*) {
     if (!faden_ || !eingabeplattform::tastendruck(art, ereignis)) return false;
@@ -148,7 +148,7 @@ void Tastatur::druck(QObject* ziel, const QKeyEvent& e) {
     faden_->WarteKurz(zuhoeren);
     // What the listeners asked of the board (their refresh request) at once, ahead of the events
     // behind this one.
-    QCoreApplication::sendPostedEvents(brett_, QEvent::MetaCall);
+    if (zeige_) zeige_();
 }
 
 void Tastatur::los(QObject* ziel, const QKeyEvent& e) {

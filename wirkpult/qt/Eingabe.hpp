@@ -59,11 +59,12 @@ private:
 // events, which takes a while: where the keys go to the board or the window, the event thread
 // is woken then, ahead of the key (Ereignisfaden::Bereite). And a key handed to the event thread
 // is waited for, a moment at most, without sleeping (Ereignisfaden::WarteKurz): the window's
-// thread is awake to show what the key's listeners drew.
+// thread is awake to show what the key's listeners drew, which zeige does at once (the board's
+// refresh request, ahead of the events queued before it).
 class Tastatur : public QObject, public QAbstractNativeEventFilter {
 public:
     Tastatur(std::shared_ptr<Eingang> eingang, std::shared_ptr<Umschalter> umschalter, QWidget* fenster, QWidget* brett,
-             std::shared_ptr<Ereignisfaden> faden = {});
+             std::shared_ptr<Ereignisfaden> faden = {}, std::function<void()> zeige = {});
     bool eventFilter(QObject* o, QEvent* e) override;
     bool nativeEventFilter(const QByteArray& art, void* ereignis, qintptr* ergebnis) override;
     // Every held key up.
@@ -85,6 +86,7 @@ private:
     QWidget* fenster_;
     QWidget* brett_;
     std::shared_ptr<Ereignisfaden> faden_;
+    std::function<void()> zeige_; // the board's refresh requested meanwhile, done at once
     const QKeyEvent* zuletzt_ = nullptr;
     bool zuletztWiederholung_ = false;
     struct Loslassen {

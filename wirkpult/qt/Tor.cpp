@@ -50,9 +50,12 @@ void Anstoss::Stosse() {
     if (anstehend_.exchange(true)) return; // one is on its way and will see this request
     tor_->stelle(ziel_, [selbst = shared_from_this()] {
         // Cleared before the work, so a request made while it runs posts a new one.
-        selbst->anstehend_.store(false);
-        selbst->arbeit_();
+        if (selbst->anstehend_.exchange(false)) selbst->arbeit_();
     });
+}
+
+void Anstoss::Jetzt() {
+    if (tor_->offen() && anstehend_.exchange(false)) arbeit_();
 }
 
 } // namespace wirkpult

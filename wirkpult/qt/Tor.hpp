@@ -49,6 +49,9 @@ class Anstoss : public std::enable_shared_from_this<Anstoss> {
 public:
     static std::shared_ptr<Anstoss> Neu(std::shared_ptr<Tor> tor, QObject* ziel, std::function<void()> arbeit);
     void Stosse();
+    // On the GUI thread: the work of a request on its way done now, ahead of the events queued
+    // before it; the queued call then finds the request taken and does nothing.
+    void Jetzt();
 
 private:
     Anstoss(std::shared_ptr<Tor> tor, QObject* ziel, std::function<void()> arbeit);
