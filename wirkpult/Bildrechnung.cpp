@@ -64,25 +64,32 @@ void transponiere16(const Matrix& m, std::size_t x0, std::size_t y0, std::uint8_
 #endif
 }
 
+#if WIRKPULT_SSE2
+// 16 pixels at z from a mask of 0xff per black pixel: weiss ^ (mask & (schwarz ^ weiss)), the
+// mask widened to 0xffffffff per pixel.
+inline void schreibe16(__m128i schwarzMaske, std::uint32_t* z, __m128i w, __m128i d) noexcept {
+    const __m128i lo = _mm_unpacklo_epi8(schwarzMaske, schwarzMaske),
+                  hi = _mm_unpackhi_epi8(schwarzMaske, schwarzMaske);
+    auto* ziel = reinterpret_cast<__m128i*>(z);
+    _mm_storeu_si128(ziel, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(lo, lo), d)));
+    _mm_storeu_si128(ziel + 1, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(lo, lo), d)));
+    _mm_storeu_si128(ziel + 2, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(hi, hi), d)));
+    _mm_storeu_si128(ziel + 3, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(hi, hi), d)));
+}
+#endif
+
 // n pixels from n consecutive cells.
 void folge(const std::uint8_t* zelle, std::uint32_t* z, std::uint32_t n, std::uint32_t schwarz,
            std::uint32_t weiss) noexcept {
     std::uint32_t k = 0;
 #if WIRKPULT_SSE2
     if (n >= 16) {
-        // weiss ^ (black-mask & (schwarz ^ weiss)), a mask of 0xffffffff per black cell
         const __m128i w = _mm_set1_epi32(static_cast<int>(weiss));
         const __m128i d = _mm_set1_epi32(static_cast<int>(schwarz ^ weiss));
         const __m128i null = _mm_setzero_si128();
         const auto block = [&](std::uint32_t i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zelle + i));
-            const __m128i b = _mm_cmpgt_epi8(v, null); // 0xff per black cell
-            const __m128i lo = _mm_unpacklo_epi8(b, b), hi = _mm_unpackhi_epi8(b, b);
-            auto* ziel = reinterpret_cast<__m128i*>(z + i);
-            _mm_storeu_si128(ziel, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(lo, lo), d)));
-            _mm_storeu_si128(ziel + 1, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(lo, lo), d)));
-            _mm_storeu_si128(ziel + 2, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(hi, hi), d)));
-            _mm_storeu_si128(ziel + 3, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(hi, hi), d)));
+            schreibe16(_mm_cmpgt_epi8(v, null), z + i, w, d);
         };
         for (; k + 16 <= n; k += 16) block(k);
         if (k < n) block(n - 16); // the last 16 again, overlapping: same values
@@ -99,7 +106,7 @@ bool hatSsse3() noexcept {
 }
 
 // The blocks of a row (see Bildrechnung::Block): each one's 16 cells picked into its 16 pixels,
-// then turned into colours as folge does.
+// then turned into colours.
 template <class Block>
 __attribute__((target("ssse3"))) void bloecke(const std::uint8_t* zelle, std::uint32_t* z, const Block* b,
                                               std::size_t n, std::uint32_t schwarz, std::uint32_t weiss) noexcept {
@@ -109,13 +116,7 @@ __attribute__((target("ssse3"))) void bloecke(const std::uint8_t* zelle, std::ui
     for (const Block* ende = b + n; b != ende; ++b) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zelle + b->zelle));
         const __m128i p = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->wahl.data())));
-        const __m128i s = _mm_cmpgt_epi8(p, null); // 0xff per black pixel
-        const __m128i lo = _mm_unpacklo_epi8(s, s), hi = _mm_unpackhi_epi8(s, s);
-        auto* ziel = reinterpret_cast<__m128i*>(z + b->start);
-        _mm_storeu_si128(ziel, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(lo, lo), d)));
-        _mm_storeu_si128(ziel + 1, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(lo, lo), d)));
-        _mm_storeu_si128(ziel + 2, _mm_xor_si128(w, _mm_and_si128(_mm_unpacklo_epi16(hi, hi), d)));
-        _mm_storeu_si128(ziel + 3, _mm_xor_si128(w, _mm_and_si128(_mm_unpackhi_epi16(hi, hi), d)));
+        schreibe16(_mm_cmpgt_epi8(p, null), z + b->start, w, d);
     }
 }
 #endif
