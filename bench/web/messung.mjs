@@ -142,9 +142,10 @@ try {
   }
   const p99 = anteil(werte.spiel, 0.99), p50 = median(werte.spiel);
   const n99 = anteil(werte.nackt, 0.99), n50 = median(werte.nackt);
-  // Judged against the bare page, as the window is against the bare Qt window: a headless
-  // Chromium holds some 2 % of the keys of either page for most of a frame, so the p99 of
-  // either lies close to 16.7 ms and says nothing of the game on its own.
+  // A headless Chromium holds some 2 % of the keys of either page for most of a frame: the p99
+  // of either lies close to 16.7 ms, so the limit is at the edge on a busy machine, and the
+  // comparison with the bare page tells more of the game.
+  urteil('LIMIT', 'web: key to canvas pixels p99, game in headless Chromium', ms(p99), '< 16.7 ms', p99 < 16.7);
   const verhaeltnis = p99 / n99, mitte = p50 / n50;
   urteil('RATIO', 'web: key to canvas pixels p50, game / bare page', mitte.toFixed(2), '<= 1.15', mitte <= 1.15);
   urteil('RATIO', 'web: key to canvas pixels p99, game / bare page', verhaeltnis.toFixed(2), '<= 1.5', verhaeltnis <= 1.5);
