@@ -95,4 +95,24 @@ TEST_F(Einweg, AListenerThatHoldsUpTheInputForLongIsToldOf) {
     EXPECT_EQ(meldungen.anzahl(), 1u);
 }
 
+// The same just after a quick call, while the watcher, woken by that one, still looks out for
+// the next call before it goes to sleep again.
+TEST_F(Einweg, AListenerThatHoldsUpTheInputRightAfterAQuickOneIsToldOf) {
+    struct ErstFlinkDannTrodler : TastaturInterface {
+        int rufe = 0;
+        void TasteGedrueckt(const std::string&) override {
+            if (++rufe == 2) std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        }
+    };
+    mitschrift::Meldungen meldungen;
+    a.wp->WillTasteninfo(std::make_shared<ErstFlinkDannTrodler>());
+    QTest::keyClick(w(), Qt::Key_X);
+    a.faden->WarteLeer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QTest::keyClick(w(), Qt::Key_X);
+    ASSERT_TRUE(meldungen.warteAuf(1, std::chrono::seconds(10)));
+    a.faden->WarteLeer();
+    EXPECT_EQ(meldungen.anzahl(), 1u);
+}
+
 } // namespace

@@ -54,7 +54,11 @@ void Aufpasser::lauf() {
         const std::uint64_t nr = nr_.load();
         const char* wo = wo_.load();
         if (!wo) {
-            // Nothing under way: sleep until the next call, unless one began meanwhile.
+            // Nothing under way. Input comes in runs, and a call that has to wake this thread
+            // pays for the wake-up: it looks again in a second and sleeps until the next call
+            // only when none came meanwhile (or one began just now).
+            if (cv_.wait_until(l, Uhr::now() + geduld, [this] { return ende_; })) return;
+            if (nr_.load() != nr || wo_.load()) continue;
             scharf_.store(false);
             if (wo_.load()) scharf_.store(true);
             continue;
