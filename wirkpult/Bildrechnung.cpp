@@ -145,6 +145,16 @@ Spaltenblick blicke(const bool* neu, const bool* alt, std::size_t n) noexcept {
     if (n >= 16) {
         // 16 cells at a time, the last 16 overlapping the ones before where n is no multiple.
         const __m128i null = _mm_setzero_si128();
+        // Most columns of the part searched are clear in both (the shapes are mostly outlines,
+        // and the part is the box around all of them): those are told by one quick pass.
+        __m128i irgendwo = null;
+        for (std::size_t i = 0; i + 16 <= n; i += 16)
+            irgendwo = _mm_or_si128(irgendwo, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + i)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(alt + i))));
+        irgendwo = _mm_or_si128(irgendwo,
+                                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + n - 16)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(alt + n - 16))));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(irgendwo, null)) == 0xffff) return s;
         for (std::size_t i = 0;; i += 16) {
             if (i + 16 > n) i = n - 16;
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + i));
