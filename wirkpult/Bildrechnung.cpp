@@ -405,7 +405,7 @@ void Bildrechnung::planeSpalten(int breite) {
     spaltenZoom_ = std::bit_cast<std::uint32_t>(zoom_);
 }
 
-void Bildrechnung::planeBloecke(std::uint32_t breite) {
+void Bildrechnung::planeBloecke([[maybe_unused]] std::uint32_t breite) {
     bloecke_.clear();
     bloeckeBis_ = 0;
 #if WIRKPULT_SSSE3
