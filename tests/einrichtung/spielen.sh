@@ -57,9 +57,10 @@ wm_laeuft || { cat "$ablage/openbox.log"; scheitern "openbox did not start"; }
 
 "$klon/scripts/spielen" >"$ablage/spielen.log" 2>&1 &
 spiel=$!
-# The build comes first: on two cores a few minutes.
+# The build comes first: on two cores some five to ten minutes, more while other tests build
+# beside it. Waited for while scripts/spielen runs, up to a little less than the test's limit.
 fenster=""
-for _ in $(seq 6000); do
+for _ in $(seq 10000); do
   fenster=$(wmctrl -l 2>/dev/null | awk '$4 == "Wirkpult" && NF == 4 { print $1 }')
   [ -n "$fenster" ] && break
   kill -0 "$spiel" 2>/dev/null || break
