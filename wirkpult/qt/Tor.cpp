@@ -48,13 +48,11 @@ Anstoss::Anstoss(std::shared_ptr<Tor> tor, QObject* ziel, std::function<void()> 
 
 void Anstoss::Stosse() {
     if (anstehend_.exchange(true)) return; // one is on its way and will see this request
-    tor_->stelle(ziel_, [selbst = shared_from_this()] {
-        // Cleared before the work, so a request made while it runs posts a new one.
-        if (selbst->anstehend_.exchange(false)) selbst->arbeit_();
-    });
+    tor_->stelle(ziel_, [selbst = shared_from_this()] { selbst->Jetzt(); });
 }
 
 void Anstoss::Jetzt() {
+    // Cleared before the work, so a request made while it runs posts a new one.
     if (tor_->offen() && anstehend_.exchange(false)) arbeit_();
 }
 
